@@ -8,6 +8,12 @@ function(lesson_program name)
   target_link_libraries(${name}_lib PUBLIC lesson_common ${P_LIBS})
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  # The executable bears the program's name with a capital, as the application title
+  # comes from it ("Gridcheck").
+  string(SUBSTRING ${name} 0 1 first)
+  string(SUBSTRING ${name} 1 -1 rest)
+  string(TOUPPER ${first} first)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${first}${rest})
   if(P_TESTS)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE ${name}_lib lesson_testing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogHost.h"
+#include "QtPrinters.h"
 
 #include <QString>
 
@@ -15,6 +16,12 @@ struct Box {
     QString text;
     bool operator==(const Box&) const = default;
 };
+
+inline void PrintTo(const Box& box, std::ostream* os)
+{
+    *os << '[' << box.kind.toStdString() << "] " << box.title.toStdString() << ": "
+        << box.text.toStdString();
+}
 
 // The dialog host of the tests: it records every box and answers input boxes and message
 // dialogs from queues. A box that asks for an answer nobody queued fails the test.

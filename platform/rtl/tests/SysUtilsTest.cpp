@@ -14,6 +14,11 @@ struct IntCase {
     std::int32_t value;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class WholeNumberConversion : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(WholeNumberConversion, FollowsTheRules)
