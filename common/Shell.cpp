@@ -92,6 +92,9 @@ void Shell::formCreated(TForm* form)
     if (!m_mainForm) {
         m_mainForm = form;
         form->setMainForm(true);
+    } else {
+        // The main window owns the program's other windows: they stay above it.
+        form->setParent(m_mainForm, form->windowFlags() | Qt::Window);
     }
 }
 

@@ -16,6 +16,8 @@ public:
     const Exception* inner() const { return m_inner.get(); }
     virtual QString className() const { return QStringLiteral("Exception"); }
     virtual std::shared_ptr<Exception> clone() const { return std::make_shared<Exception>(*this); }
+    // Throws a copy of this failure with its own kind.
+    [[noreturn]] virtual void raise() const { throw *this; }
 
     // The innermost message that has text: what the error box shows.
     QString innermostMessage() const;
@@ -37,6 +39,7 @@ private:
         {                                                                               \
             return std::make_shared<Name>(*this);                                       \
         }                                                                               \
+        [[noreturn]] void raise() const override { throw *this; }                       \
     };
 
 // The silent abort: it ends a handler and is never shown.

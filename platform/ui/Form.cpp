@@ -39,7 +39,8 @@ void TForm::setColor(const QColor& color)
 void TForm::Show()
 {
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
     activateWindow();
 }
 

@@ -1,0 +1,12 @@
+#include "frmLogin.h"
+#include "frmSignUp.h"
+
+#include "Shell.h"
+
+int main(int argc, char* argv[])
+{
+    return runProgram(argc, argv, [](Shell& shell) {
+        shell.CreateForm(frmLogin);
+        shell.CreateForm(frmSignUp);
+    });
+}

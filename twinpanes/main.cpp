@@ -1,0 +1,12 @@
+#include "frmOne.h"
+#include "frmTwo.h"
+
+#include "Shell.h"
+
+int main(int argc, char* argv[])
+{
+    return runProgram(argc, argv, [](Shell& shell) {
+        shell.CreateForm(frmOne);
+        shell.CreateForm(frmTwo);
+    });
+}
