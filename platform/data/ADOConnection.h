@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The connection to one database file, standing in for an ADO connection over the Jet
+// provider. Its connection string names the file ("Data Source=", relative names against
+// the working directory, "\" taken as "/"); "Mode=Read" opens it read-only, any other mode
+// read-write; every other key is accepted and ignored. The file must exist and be a
+// database: opening never creates a file. Failures are EOleException with the provider's
+// message. The statements it runs are in the original dialect (SqlDialect.h).
+//
+// A design that marks the connection connected calls setDesignConnected(): it then opens
+// while its data module is created, and a failure is shown once.
+class TADOConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit TADOConnection(QObject* owner = nullptr, const QString& name = {});
+    ~TADOConnection() override;
+
+    QString ConnectionString() const { return m_connectionString; }
+    void setConnectionString(const QString& text);
+    // The login prompt has no meaning here; the setting is kept only.
+    bool LoginPrompt() const { return m_loginPrompt; }
+    void setLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
+
+    void setDesignConnected();
+
+    bool Connected() const { return m_db != nullptr; }
+    void setConnected(bool connected);
+    void Open();
+    // Closes the datasets on the connection first.
+    void Close();
+
+    // The value of a key of the connection string; empty when absent. Keys are matched
+    // without regard to case and surrounding blanks.
+    QString connectionValue(const QString& key) const;
+    // The file the connection opens: Data Source resolved against the working directory.
+    QString databasePath() const;
+
+    // Runs a statement that returns no rows; returns the number of rows it changed.
+    int execute(const QString& sql);
+
+    // For the datasets of the layer. A prepared statement of the translated text, cached by
+    // text and reset before it is handed out again. Raises EOleException.
+    sqlite3_stmt* prepare(const QString& sql);
+    sqlite3_stmt* prepareNative(const QString& sqliteText);
+    sqlite3* handle() const { return m_db; }
+    // Raises EOleException with the database's message for a failed call.
+    [[noreturn]] void fail(const QString& context = {}) const;
+
+signals:
+    // Sent before the connection closes: the datasets on it close.
+    void closing();
+    void opened();
+
+private:
+    void releaseStatements();
+
+    QString m_connectionString;
+    bool m_loginPrompt = true;
+    sqlite3* m_db = nullptr;
+    std::map<QString, sqlite3_stmt*> m_statements;
+};

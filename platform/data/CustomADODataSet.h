@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class TADOConnection;
+struct sqlite3_stmt;
+
+// A named parameter of a statement (":album"), given its value before the statement runs
+// and bound as data. A null Value means no value was given.
+struct TParameter {
+    QString Name;
+    QVariant Value;
+};
+
+// The parameters of a statement, found in its text when the text is set.
+class TParameters {
+public:
+    int Count() const { return int(m_items.size()); }
+    TParameter& Items(int index) { return m_items.at(index); }
+    // Raises EDatabaseError "Parameter 'NAME' not found" for a name the text lacks.
+    TParameter& ParamByName(const QString& name);
+    TParameter* FindParam(const QString& name);
+    void setNames(const QStringList& names);   // keeps the values of names that stay
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<TParameter> m_items;
+};
+
+// A dataset that reads its rows from a statement run on a TADOConnection (a static cursor:
+// every row is fetched at open, the first current). A listing whose columns all come from
+// one table, by name, is editable: its rows carry the table's row id, and Post and Delete
+// write to that table at once. Any other listing is read-only. TADOQuery and TADOTable
+// build on it by supplying the statement.
+class TCustomADODataSet : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TCustomADODataSet(QObject* owner = nullptr, const QString& name = {});
+    ~TCustomADODataSet() override;
+
+    TADOConnection* Connection() const { return m_connection; }
+    void setConnection(TADOConnection* connection);
+
+    TParameters Parameters;
+
+    bool CanModify() const override;
+    // The table an editable listing writes to; empty when read-only.
+    QString updateTable() const { return m_table; }
+
+protected:
+    // The statement the dataset runs, in the original dialect.
+    virtual QString selectText() const = 0;
+
+    OpenResult internalOpen() override;
+    void internalClose() override;
+    void internalPost(bool inserting, const std::vector<QVariant>& oldValues,
+                      std::vector<QVariant>& newValues) override;
+    void internalDelete(const std::vector<QVariant>& values) override;
+
+    // Binds the parameters to a prepared statement; a parameter without value fails.
+    void bindParameters(sqlite3_stmt* statement);
+    TADOConnection* requireConnection() const;
+
+private:
+    QPointer<TADOConnection> m_connection;
+    QString m_table;                    // editable: the table written to
+    std::vector<QString> m_columns;     // editable: the column of each field
+};
