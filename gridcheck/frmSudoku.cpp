@@ -17,7 +17,7 @@ TfrmSudoku::TfrmSudoku() : TForm(QStringLiteral("frmSudoku"))
 
     lblHeader = makeLabel(this, QStringLiteral("lblHeader"), 8, 13, QStringLiteral("Sudoku"));
     lblHeader->setFont(fontOf(this, 24, true));
-    lblHeader->resize(89, 29);
+    lblHeader->adjustSize();   // labels size themselves to their caption
 
     grdSudoku = makeControl<TStringGrid>(this, QStringLiteral("grdSudoku"), 8, 48, 449, 449);
     grdSudoku->setFont(fontOf(this, 21));
