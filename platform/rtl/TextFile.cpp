@@ -1,0 +1,160 @@
+#include "TextFile.h"
+
+#include "Exceptions.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Characters of the bytes 0x80 to 0x9F in Windows-1252; the five bytes the code page leaves
+// free map to the control characters of the same number, as Windows maps them.
+constexpr char16_t high1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeChar(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    for (int i = 0; i < 32; ++i) {
+        if (high1252[i] == u)
+            return char(0x80 + i);
+    }
+    return '?';
+}
+
+QString reason(const QFile& file)
+{
+    return file.errorString();
+}
+
+} // namespace
+
+QByteArray encodeCodePage(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character outside the basic plane is one "?", not two.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes += encodeChar(c.isSurrogate() ? u'?' : c.unicode());
+    }
+    return bytes;
+}
+
+QString decodeCodePage(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        text += QChar(u >= 0x80 && u < 0xA0 ? high1252[u - 0x80] : char16_t(u));
+    }
+    return text;
+}
+
+TextFileReader::TextFileReader(const QString& fileName) : m_fileName(fileName)
+{
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString why = QFileInfo(fileName).isDir() ? QStringLiteral("It is a folder")
+                                                        : reason(file);
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\" for reading: %2")
+                              .arg(fileName, why));
+    }
+    m_bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, reason(file)));
+}
+
+QString TextFileReader::readLine()
+{
+    if (atEnd())
+        return {};
+    qsizetype end = m_bytes.indexOf('\n', m_position);
+    const qsizetype next = end < 0 ? m_bytes.size() : end + 1;
+    if (end < 0)
+        end = m_bytes.size();
+    else if (end > m_position && m_bytes[end - 1] == '\r')
+        --end;
+    const QString line = decodeCodePage(m_bytes.mid(m_position, end - m_position));
+    m_position = next;
+    return line;
+}
+
+TextFileWriter::TextFileWriter(const QString& fileName, Mode mode)
+    : m_fileName(fileName), m_file(fileName)
+{
+    const auto flags = mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
+                                            : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!m_file.open(flags))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\" for writing: %2")
+                              .arg(fileName, reason(m_file)));
+}
+
+TextFileWriter::~TextFileWriter()
+{
+    m_file.close();
+}
+
+void TextFileWriter::write(const QString& text)
+{
+    if (!m_file.isOpen())
+        throw EInOutError(QStringLiteral("File \"%1\" is not open").arg(m_fileName));
+    const QByteArray bytes = encodeCodePage(text);
+    if (m_file.write(bytes) != bytes.size())
+        throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2")
+                              .arg(m_fileName, reason(m_file)));
+}
+
+void TextFileWriter::writeLine(const QString& line)
+{
+    write(line + QStringLiteral("\r\n"));
+}
+
+void TextFileWriter::close()
+{
+    if (!m_file.isOpen())
+        return;
+    const bool flushed = m_file.flush();
+    const QString why = reason(m_file);
+    m_file.close();
+    if (!flushed)
+        throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2").arg(m_fileName, why));
+}
+
+QStringList loadTextLines(const QString& fileName)
+{
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString why = QFileInfo(fileName).isDir() ? QStringLiteral("It is a folder")
+                                                        : reason(file);
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                              .arg(QFileInfo(fileName).absoluteFilePath(), why));
+    }
+    file.close();
+    TextFileReader reader(fileName);
+    QStringList lines;
+    while (!reader.atEnd())
+        lines << reader.readLine();
+    return lines;
+}
+
+void saveTextLines(const QString& fileName, const QStringList& lines)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QFileInfo(fileName).absoluteFilePath(), reason(file)));
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += encodeCodePage(line) + "\r\n";
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2")
+                              .arg(fileName, reason(file)));
+}
