@@ -208,6 +208,20 @@ int readNumber(const QString& pattern, qsizetype& i)
     return value;
 }
 
+// The power of ten of the first significant digit of a plain decimal number.
+long decimalExponent(const std::string& plain)
+{
+    const auto e = plain.find('e');
+    const long exponent = e == std::string::npos ? 0 : std::stol(plain.substr(e + 1));
+    const std::string mantissa = plain.substr(0, e);
+    const auto point = std::min(mantissa.find('.'), mantissa.size());
+    const auto first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos)
+        return -1;
+    const long position = first < point ? long(point - first) - 1 : -long(first - point);
+    return position + exponent;
+}
+
 } // namespace
 
 FormatArg::FormatArg(const QVariant& value)
@@ -350,9 +364,9 @@ bool TryStrToFloat(const QString& text, double& value)
     const auto [end, error] = std::from_chars(begin, plain.c_str() + plain.size(), result);
     if (error != std::errc() && error != std::errc::result_out_of_range)
         return false;
-    if (!std::isfinite(result) || error == std::errc::result_out_of_range) {
-        // Out of range: too small becomes zero, too large is not a value.
-        if (std::fabs(result) >= 1.0 || std::isinf(result))
+    if (error == std::errc::result_out_of_range) {
+        // Too small becomes zero; too large is not a value.
+        if (decimalExponent(plain) >= 0)
             return false;
         result = 0;
     }
