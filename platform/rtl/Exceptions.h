@@ -47,6 +47,8 @@ LESSON_EXCEPTION(EAbort, Exception)
 LESSON_EXCEPTION(EConvertError, Exception)
 LESSON_EXCEPTION(EInOutError, Exception)
 LESSON_EXCEPTION(EListError, Exception)
+// Whole-number arithmetic whose result does not fit its type.
+LESSON_EXCEPTION(EIntOverflow, Exception)
 LESSON_EXCEPTION(EStringListError, EListError)
 LESSON_EXCEPTION(EMathError, Exception)
 LESSON_EXCEPTION(EInvalidOp, EMathError)
