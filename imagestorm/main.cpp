@@ -1,0 +1,8 @@
+#include "frmPhotoBomb.h"
+
+#include "Shell.h"
+
+int main(int argc, char* argv[])
+{
+    return runProgram(argc, argv, [](Shell& shell) { shell.CreateForm(frmPhotoBomb); });
+}

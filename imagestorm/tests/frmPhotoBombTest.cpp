@@ -1,0 +1,203 @@
+#include "frmPhotoBomb.h"
+
+#include "CopyLayer.h"
+#include "LessonTest.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class ImagestormTest : public LessonTest {
+protected:
+    void SetUp() override
+    {
+        LessonTest::SetUp();
+        start(QStringLiteral("/opt/lesson/Imagestorm"), [](Shell& s) { s.CreateForm(frmPhotoBomb); });
+    }
+
+    // Presses the button and then holds the timer back, so that each tick of a test is one
+    // the test fires itself; the timer stays enabled.
+    void activate(const QString& name)
+    {
+        frmPhotoBomb->edtImageName->setText(name);
+        click(frmPhotoBomb->btnActivateVirus);
+        ASSERT_TRUE(frmPhotoBomb->tmrTimer->isActive());
+        frmPhotoBomb->tmrTimer->setInterval(24 * 3600 * 1000);
+    }
+
+    // One tick through the timer's real binding.
+    static void tick() { QMetaObject::invokeMethod(frmPhotoBomb->tmrTimer, "timeout"); }
+
+    void writeBitmap(const QString& name, int width, int height, QColor colour)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        work->writeFile(name, bytes);
+    }
+
+    // What the window must show of the copies: each copy in order, a solid picture of the
+    // given size and colour at the copy's top-left corner.
+    static void expectCopies(const std::vector<std::pair<QSize, QColor>>& drawn)
+    {
+        const CopyLayer* layer = frmPhotoBomb->layCopies;
+        ASSERT_EQ(layer->count(), int(drawn.size()));
+        QImage expected(frmPhotoBomb->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        for (int i = 0; i < layer->count(); ++i)
+            painter.fillRect(QRect(layer->bounds(i).topLeft(), drawn[size_t(i)].first), drawn[size_t(i)].second);
+        painter.end();
+        int wrong = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                wrong += layer->pixelAt({x, y}) != expected.pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    QString missingText(const QString& name) const
+    {
+        return QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+            .arg(QDir(work->path()).canonicalPath() + u'/' + name);
+    }
+};
+
+TEST_F(ImagestormTest, DesignAsLaidOut)
+{
+    EXPECT_EQ(frmPhotoBomb->windowTitle(), QStringLiteral("Photo Bomb"));
+    EXPECT_EQ(frmPhotoBomb->size(), QSize(179, 99));
+    EXPECT_EQ(frmPhotoBomb->lblImageName->text(), QStringLiteral("Image name:"));
+    EXPECT_EQ(frmPhotoBomb->lblImageName->pos(), QPoint(8, 10));
+    EXPECT_EQ(frmPhotoBomb->edtImageName->geometry(), QRect(8, 29, 161, 21));
+    EXPECT_TRUE(frmPhotoBomb->edtImageName->text().isEmpty());
+    EXPECT_EQ(frmPhotoBomb->btnActivateVirus->geometry(), QRect(8, 56, 161, 33));
+    EXPECT_EQ(frmPhotoBomb->btnActivateVirus->text(), QStringLiteral("ACTIVATE VIRUS"));
+    // The button is first in the tab order, so it has the focus at start.
+    EXPECT_EQ(frmPhotoBomb->focusWidget(), frmPhotoBomb->btnActivateVirus);
+    EXPECT_EQ(frmPhotoBomb->tmrTimer->interval(), 100);
+    EXPECT_FALSE(frmPhotoBomb->tmrTimer->isActive());
+    // Copies cover the label but stay below the edit box and the button.
+    const QObjectList order = frmPhotoBomb->children();
+    EXPECT_LT(order.indexOf(frmPhotoBomb->lblImageName), order.indexOf(frmPhotoBomb->layCopies));
+    EXPECT_LT(order.indexOf(frmPhotoBomb->layCopies), order.indexOf(frmPhotoBomb->edtImageName));
+    EXPECT_LT(order.indexOf(frmPhotoBomb->layCopies), order.indexOf(frmPhotoBomb->btnActivateVirus));
+}
+
+TEST_F(ImagestormTest, ButtonGrowsTheWindowAgainAfterAResizeAndLeavesTheTimerRunning)
+{
+    const QPoint corner = frmPhotoBomb->frameGeometry().topLeft();
+    activate({});
+    EXPECT_EQ(frmPhotoBomb->frameGeometry().size(), QSize(800, 640));
+    EXPECT_EQ(frmPhotoBomb->frameGeometry().topLeft(), corner);
+    frmPhotoBomb->resize(300, 200);
+    click(frmPhotoBomb->btnActivateVirus);
+    EXPECT_EQ(frmPhotoBomb->frameGeometry().size(), QSize(800, 640));
+    EXPECT_TRUE(frmPhotoBomb->tmrTimer->isActive());
+    EXPECT_EQ(frmPhotoBomb->layCopies->size(), frmPhotoBomb->size());
+}
+
+TEST_F(ImagestormTest, SmallPictureAtItsOwnSizeLargeOneShrunkEachAboveTheOnesBefore)
+{
+    writeBitmap(QStringLiteral("small.bmp"), 100, 50, Qt::red);
+    writeBitmap(QStringLiteral("wide.BMP"), 600, 300, Qt::blue);
+    activate(QStringLiteral("small.bmp"));
+    std::vector<std::pair<QSize, QColor>> drawn;
+    for (int i = 0; i < 12; ++i) {
+        const bool wide = i % 3 == 1;
+        frmPhotoBomb->edtImageName->setText(wide ? QStringLiteral("wide.BMP") : QStringLiteral("small.bmp"));
+        tick();
+        drawn.push_back(wide ? std::pair{QSize(300, 150), QColor(Qt::blue)} : std::pair{QSize(100, 50), QColor(Qt::red)});
+    }
+    expectCopies(drawn);
+    for (int i = 0; i < frmPhotoBomb->layCopies->count(); ++i)
+        EXPECT_EQ(frmPhotoBomb->layCopies->bounds(i).size(), QSize(300, 300));
+}
+
+TEST_F(ImagestormTest, CopiesFallOverTheWindowsCurrentOuterArea)
+{
+    writeBitmap(QStringLiteral("dot.bmp"), 2, 2, Qt::green);
+    activate(QStringLiteral("dot.bmp"));
+    const auto fallWithin = [](int from, QSize outer) {
+        const CopyLayer* layer = frmPhotoBomb->layCopies;
+        QRect spread;
+        for (int i = from; i < layer->count(); ++i) {
+            const QPoint p = layer->bounds(i).topLeft();
+            EXPECT_TRUE(p.x() >= -150 && p.x() <= outer.width() - 151) << p.x();
+            EXPECT_TRUE(p.y() >= -150 && p.y() <= outer.height() - 151) << p.y();
+            spread |= QRect(p, QSize(1, 1));
+        }
+        // Copies spread over the area rather than gather in one place.
+        EXPECT_GT(spread.width(), outer.width() / 2);
+        EXPECT_GT(spread.height(), outer.height() / 2);
+    };
+    for (int i = 0; i < 200; ++i)
+        tick();
+    fallWithin(0, {800, 640});
+    const QList<QRect> earlier = [] {
+        QList<QRect> b;
+        for (int i = 0; i < frmPhotoBomb->layCopies->count(); ++i)
+            b.append(frmPhotoBomb->layCopies->bounds(i));
+        return b;
+    }();
+    frmPhotoBomb->resize(400, 300);
+    for (int i = 0; i < 200; ++i)
+        tick();
+    fallWithin(200, frmPhotoBomb->frameGeometry().size());
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(frmPhotoBomb->layCopies->bounds(i), earlier[i]);
+}
+
+TEST_F(ImagestormTest, FailedTickShowsTheErrorAndLeavesAnEmptyCopyTheNextNameIsReadAtTheNextTick)
+{
+    activate({});
+    EXPECT_EQ(frmPhotoBomb->frameGeometry().size(), QSize(800, 640));
+    tick();
+    EXPECT_EQ(host.take(), (std::vector<Box>{{QStringLiteral("error"), QStringLiteral("Imagestorm"),
+                                              QStringLiteral("Unknown picture file extension (.)")}}));
+    work->writeFile(QStringLiteral("photo.png"), QByteArray("not read"));
+    frmPhotoBomb->edtImageName->setText(QStringLiteral("photo.png"));
+    tick();
+    frmPhotoBomb->edtImageName->setText(QStringLiteral("nothere.bmp"));
+    tick();
+    EXPECT_EQ(host.takeTexts(), (QStringList{QStringLiteral("Unknown picture file extension (.png)"),
+                                             missingText(QStringLiteral("nothere.bmp"))}));
+    writeBitmap(QStringLiteral("nothere.bmp"), 100, 50, Qt::red);
+    tick();
+    EXPECT_TRUE(host.take().empty());
+    EXPECT_TRUE(frmPhotoBomb->tmrTimer->isActive());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(frmPhotoBomb->layCopies->isEmpty(i));
+    EXPECT_FALSE(frmPhotoBomb->layCopies->isEmpty(3));
+    expectCopies({{{}, Qt::transparent}, {{}, Qt::transparent}, {{}, Qt::transparent}, {{100, 50}, Qt::red}});
+}
+
+TEST_F(ImagestormTest, TicksWhileAnErrorBoxIsOpenAreSkipped)
+{
+    activate(QStringLiteral("gone.tif"));
+    int nested = 0;
+    host.whileOpen = [&](const Box&) {
+        if (nested++ < 5) {
+            tick();
+            tick();
+        }
+    };
+    tick();
+    EXPECT_EQ(host.takeTexts(), QStringList{missingText(QStringLiteral("gone.tif"))});
+    EXPECT_EQ(frmPhotoBomb->layCopies->count(), 1);
+    // Once the box is closed the next tick fails again with a box of its own.
+    tick();
+    EXPECT_EQ(host.takeTexts(), QStringList{missingText(QStringLiteral("gone.tif"))});
+    EXPECT_EQ(frmPhotoBomb->layCopies->count(), 2);
+    host.whileOpen = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "Picture.h"
+
+#include "Exceptions.h"
+#include "QtPrinters.h"
+#include "TempDir.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage solid(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// The message of the failure loading raises, or empty when it loads.
+template <class Failure>
+QString failureOf(TPicture& picture, const QString& name)
+{
+    try {
+        picture.LoadFromFile(name);
+    } catch (const Failure& e) {
+        return e.message();
+    }
+    return {};
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    TempWorkDir work;
+    TPicture picture;
+};
+
+TEST_F(PictureTest, EachOfTheSixExtensionsLoadsWithoutRegardToCase)
+{
+    struct Row {
+        const char* sample;
+        const char* as;
+        QSize size;
+        QPoint probe;
+        QRgb colour;
+    };
+    // The metafiles draw a filled rectangle over their whole area first; the probe lies in it.
+    const Row rows[] = {
+        {"storm.bmp", "storm.bmp", {160, 100}, {3, 3}, qRgb(0x20, 0x40, 0x80)},
+        {"storm.bmp", "STORM.BMP", {160, 100}, {3, 3}, qRgb(0x20, 0x40, 0x80)},
+        {"storm.ico", "Storm.Ico", {48, 48}, {24, 10}, qRgb(0xe0, 0x30, 0x30)},
+        {"storm.tif", "storm.tif", {200, 120}, {100, 100}, qRgb(0x80, 0x30, 0x00)},
+        {"storm.tif", "storm.TIFF", {200, 120}, {100, 100}, qRgb(0x80, 0x30, 0x00)},
+        {"storm.wmf", "storm.Wmf", {240, 160}, {8, 150}, qRgb(255, 215, 0)},
+        {"storm.emf", "storm.EMF", {240, 160}, {8, 150}, qRgb(200, 240, 255)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.as);
+        work.copySample(QString::fromLatin1(row.sample), QString::fromLatin1(row.as));
+        ASSERT_NO_THROW(picture.LoadFromFile(QString::fromLatin1(row.as)));
+        EXPECT_EQ(picture.size(), row.size);
+        const QImage drawn = renderProportional(picture, row.size);
+        EXPECT_EQ(drawn.pixel(row.probe), row.colour);
+    }
+}
+
+TEST_F(PictureTest, OtherExtensionsAreRejectedEvenWhenTheFileExists)
+{
+    work.writeFile(QStringLiteral("photo.png"), encoded(solid(4, 4, Qt::red), "PNG"));
+    work.writeFile(QStringLiteral("photo.jpg"), encoded(solid(4, 4, Qt::red), "JPG"));
+    work.writeFile(QStringLiteral("noext"), encoded(solid(4, 4, Qt::red), "BMP"));
+    const struct {
+        const char* name;
+        const char* extension;
+    } rows[] = {
+        {"photo.png", "png"}, {"photo.jpg", "jpg"}, {"", ""}, {"noext", ""},
+        {"folder.bmp/noext", ""}, {"archive.bmp.gz", "gz"}, {"trailing.", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(failureOf<EInvalidGraphic>(picture, QString::fromLatin1(row.name)),
+                  QStringLiteral("Unknown picture file extension (.%1)").arg(QLatin1String(row.extension)))
+            << row.name;
+    }
+}
+
+TEST_F(PictureTest, AFileThatCannotBeOpenedGivesItsFullPathAndTheReason)
+{
+    QDir(work.path()).mkdir(QStringLiteral("folder.bmp"));
+    const QString folder = QDir(work.path()).canonicalPath();
+    EXPECT_EQ(failureOf<EFOpenError>(picture, QStringLiteral("missing.bmp")),
+              QStringLiteral("Cannot open file \"%1/missing.bmp\". No such file or directory").arg(folder));
+    EXPECT_EQ(failureOf<EFOpenError>(picture, QStringLiteral("folder.bmp")),
+              QStringLiteral("Cannot open file \"%1/folder.bmp\". Is a directory").arg(folder));
+    EXPECT_EQ(failureOf<EFOpenError>(picture, folder + QStringLiteral("/no/such.tif")),
+              QStringLiteral("Cannot open file \"%1/no/such.tif\". No such file or directory").arg(folder));
+}
+
+TEST_F(PictureTest, ContentsTheDecoderRejectsFailAndKeepThePictureItHad)
+{
+    work.copySample(QStringLiteral("storm.ico"));
+    picture.LoadFromFile(QStringLiteral("storm.ico"));
+    const QByteArray png = encoded(solid(4, 4, Qt::red), "PNG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } rows[] = {
+        {"png.bmp", png, "Bitmap image is not valid"},
+        {"empty.bmp", {}, "Bitmap image is not valid"},
+        {"png.ico", png, "Icon image is not valid"},
+        {"png.tif", png, "TIFF image is not valid"},
+        {"png.wmf", png, "Metafile is not valid"},
+        {"png.emf", png, "Metafile is not valid"},
+        {"cut.emf", work.readFile(QStringLiteral("storm.ico")).left(60), "Metafile is not valid"},
+    };
+    for (const auto& row : rows) {
+        work.writeFile(QString::fromLatin1(row.name), row.bytes);
+        EXPECT_EQ(failureOf<EInvalidGraphic>(picture, QString::fromLatin1(row.name)),
+                  QString::fromLatin1(row.message))
+            << row.name;
+    }
+    EXPECT_EQ(picture.size(), QSize(48, 48));
+}
+
+TEST(ProportionalRect, LargerPicturesShrinkToFitSmallerOnesKeepTheirSize)
+{
+    const struct {
+        QSize picture;
+        QRect drawn;
+    } rows[] = {
+        {{100, 50}, {0, 0, 100, 50}},  {{300, 300}, {0, 0, 300, 300}},
+        {{600, 300}, {0, 0, 300, 150}}, {{300, 600}, {0, 0, 150, 300}},
+        {{301, 10}, {0, 0, 300, 10}},  {{3000, 1}, {0, 0, 300, 1}},
+        {{0, 0}, {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(proportionalRect(row.picture, {300, 300}), row.drawn) << row.picture.width() << "x" << row.picture.height();
+}
+
+} // namespace
