@@ -1,0 +1,161 @@
+#include "Choices.h"
+
+#include "StringList.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QRadioButton>
+
+int TRadioItems::Add(const QString& text)
+{
+    m_group->addButton(text);
+    return Count() - 1;
+}
+
+void TRadioItems::Clear()
+{
+    m_group->clearButtons();
+}
+
+int TRadioItems::Count() const
+{
+    return int(m_group->m_buttons.size());
+}
+
+QString TRadioItems::Strings(int index) const
+{
+    if (index < 0 || index >= Count())
+        raiseListIndexError(index);
+    return m_group->m_buttons[index]->text();
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
+{
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == m_chosen)
+            return;
+        m_chosen = id;
+        emit itemClicked();
+    });
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    return m_chosen;
+}
+
+void TRadioGroup::setItemIndex(int index)
+{
+    if (index < -1 || index >= m_buttons.size())
+        raiseListIndexError(index);
+    // An exclusive group keeps one button checked, so it lets go while none is chosen.
+    m_group->setExclusive(false);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(i == index);
+    m_group->setExclusive(true);
+    m_chosen = index;
+}
+
+void TRadioGroup::setColumns(int columns)
+{
+    m_columns = qMax(1, columns);
+    arrange();
+}
+
+void TRadioGroup::addButton(const QString& text)
+{
+    auto* button = new QRadioButton(text, this);
+    m_group->addButton(button, int(m_buttons.size()));
+    m_buttons.append(button);
+    button->show();
+    arrange();
+}
+
+void TRadioGroup::clearButtons()
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    m_chosen = -1;
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    arrange();
+}
+
+// The buttons share the space below the caption evenly, column by column.
+void TRadioGroup::arrange()
+{
+    if (m_buttons.isEmpty())
+        return;
+    const int captionHeight = QFontMetrics(font()).height();
+    const int rows = int((m_buttons.size() + m_columns - 1) / m_columns);
+    const int columnWidth = (width() - 10) / m_columns;
+    const int rowHeight = qMax(1, (height() - captionHeight - 6) / rows);
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const int column = i / rows;
+        const int row = i % rows;
+        m_buttons[i]->setGeometry(8 + column * columnWidth, captionHeight + 2 + row * rowHeight,
+                                  columnWidth - 2, rowHeight);
+    }
+}
+
+int TComboItems::Add(const QString& text)
+{
+    m_combo->addItem(text);
+    return m_combo->count() - 1;
+}
+
+void TComboItems::Clear()
+{
+    m_combo->clear();
+}
+
+int TComboItems::Count() const
+{
+    return m_combo->count();
+}
+
+QString TComboItems::Strings(int index) const
+{
+    if (index < 0 || index >= m_combo->count())
+        raiseListIndexError(index);
+    return m_combo->itemText(index);
+}
+
+int TComboItems::IndexOf(const QString& text) const
+{
+    return m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+TComboBox::TComboBox(QWidget* parent, bool editable) : QComboBox(parent)
+{
+    setEditable(editable);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (currentIndex() < 0)
+                return;
+            const int cursor = lineEdit()->cursorPosition();
+            setCurrentIndex(-1);
+            lineEdit()->setText(text);
+            lineEdit()->setCursorPosition(cursor);
+        });
+    }
+}
+
+void TComboBox::setItemIndex(int index)
+{
+    if (index < -1 || index >= count())
+        raiseListIndexError(index);
+    setCurrentIndex(index);
+}
+
+void TComboBox::setText(const QString& text)
+{
+    setCurrentIndex(-1);
+    if (isEditable())
+        setEditText(text);
+}
