@@ -54,6 +54,8 @@ public:
     sqlite3* handle() const { return m_db; }
     // Raises EOleException with the database's message for a failed call.
     [[noreturn]] void fail(const QString& context = {}) const;
+    // The database's message for the last failed call, capitalised.
+    QString errorMessage() const;
 
 signals:
     // Sent before the connection closes: the datasets on it close.

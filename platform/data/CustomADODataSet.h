@@ -26,7 +26,8 @@ public:
     // Raises EDatabaseError "Parameter 'NAME' not found" for a name the text lacks.
     TParameter& ParamByName(const QString& name);
     TParameter* FindParam(const QString& name);
-    void setNames(const QStringList& names);   // keeps the values of names that stay
+    // A new list of parameters, none with a value yet.
+    void setNames(const QStringList& names);
     void Clear() { m_items.clear(); }
 
 private:

@@ -23,6 +23,7 @@ struct FieldDef {
     FieldKind kind = FieldKind::String;
     QString displayFormat;   // "#.00" for a floating-point field; empty: the plain form
     bool readOnly = false;
+    QString origin;          // the table column it comes from, when it can be written
 };
 
 // One column of a dataset, read and written at the dataset's current record. Values are
@@ -133,6 +134,12 @@ public:
     // 0-based; the current row shows the values being edited.
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
+    // Rows a grid shows: the records, and the one being inserted.
+    int visibleRowCount() const;
+    // The 0-based row of the current record among those; -1 when none.
+    int currentRow() const;
+    // Whether the record being edited or inserted holds changes not yet posted.
+    bool Modified() const { return m_modified; }
 
 signals:
     // The rows or fields changed as a whole (open, close, sort, insert, delete).
@@ -142,7 +149,7 @@ signals:
     // The current record moved; row is 0-based, -1 when there is none.
     void currentChanged(int row);
     void stateChanged();
-    // The dataset is about to be closed or released: grids drop it.
+    // The dataset is about to close.
     void closing();
 
 protected:
@@ -184,5 +191,6 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     DataSetState m_state = DataSetState::Inactive;
+    bool m_modified = false;
     QString m_sort;
 };

@@ -21,6 +21,11 @@ QString translateJetSql(const QString& statement);
 // outside literals and quoted names.
 QStringList jetParameterNames(const QString& statement);
 
+// A listing from one table ("SELECT ... FROM t [alias] [WHERE ...] [ORDER BY ...]", no
+// grouping, joins or DISTINCT): its table's name as written and the translated statement
+// with the row id put first among the columns. False for any other statement.
+bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId);
+
 struct sqlite3;
 // Registers the dialect's functions on one connection (never in a database's schema).
 void registerJetFunctions(sqlite3* db);

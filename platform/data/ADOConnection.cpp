@@ -1,0 +1,238 @@
+#include "ADOConnection.h"
+
+#include "Exceptions.h"
+#include "Form.h"
+#include "SqlDialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The parts of a connection string: "Key=Value;" pairs, a value possibly in quotes.
+std::vector<std::pair<QString, QString>> parseConnectionString(const QString& text)
+{
+    std::vector<std::pair<QString, QString>> pairs;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        const int eq = int(text.indexOf(u'=', i));
+        const int semi = int(text.indexOf(u';', i));
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            i = semi < 0 ? n : semi + 1;   // a part without "=" is ignored
+            continue;
+        }
+        const QString key = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < n && text[j] == u' ')
+            ++j;
+        QString value;
+        if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+            const QChar quote = text[j];
+            const int close = int(text.indexOf(quote, j + 1));
+            value = text.mid(j + 1, (close < 0 ? n : close) - j - 1);
+            i = close < 0 ? n : close + 1;
+            const int next = int(text.indexOf(u';', i));
+            i = next < 0 ? n : next + 1;
+        } else {
+            const int end = semi < 0 ? n : semi;
+            value = text.mid(j, end - j).trimmed();
+            i = end + 1;
+        }
+        pairs.emplace_back(key, value);
+    }
+    return pairs;
+}
+
+QString capitalised(QString message)
+{
+    if (!message.isEmpty())
+        message[0] = message[0].toUpper();
+    return message;
+}
+
+} // namespace
+
+TADOConnection::TADOConnection(QObject* owner, const QString& name) : QObject(owner)
+{
+    setObjectName(name);
+}
+
+TADOConnection::~TADOConnection()
+{
+    Close();
+}
+
+void TADOConnection::setConnectionString(const QString& text)
+{
+    if (text == m_connectionString)
+        return;
+    Close();
+    m_connectionString = text;
+}
+
+void TADOConnection::setDesignConnected()
+{
+    if (auto* module = qobject_cast<TDataModule*>(parent())) {
+        QPointer<TADOConnection> self(this);
+        module->addOpener([self] {
+            if (self)
+                self->Open();
+        });
+    }
+}
+
+void TADOConnection::setConnected(bool connected)
+{
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+QString TADOConnection::connectionValue(const QString& key) const
+{
+    QString value;
+    for (const auto& [k, v] : parseConnectionString(m_connectionString))
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            value = v;   // the last one given counts
+    return value;
+}
+
+QString TADOConnection::databasePath() const
+{
+    QString source = connectionValue(QStringLiteral("Data Source"));
+    if (source.isEmpty())
+        return {};
+    source.replace(u'\\', u'/');
+    return QDir::cleanPath(QDir::current().absoluteFilePath(source));
+}
+
+void TADOConnection::Open()
+{
+    if (m_db)
+        return;
+    if (connectionValue(QStringLiteral("Provider")).isEmpty()
+        && connectionValue(QStringLiteral("Data Source")).isEmpty())
+        throw EOleException(QStringLiteral("Missing Connection or ConnectionString"));
+    const QString path = databasePath();
+    if (path.isEmpty())
+        throw EOleException(QStringLiteral("The connection string names no database file (Data Source)"));
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.exists())
+        throw EOleException(QStringLiteral("Could not find file '%1'.").arg(shown));
+    if (!file.isFile())
+        throw EOleException(QStringLiteral("Could not open file '%1': it is not a file.").arg(shown));
+    // An empty file would open as an empty database; it is no database file.
+    if (file.size() == 0)
+        throw EOleException(QStringLiteral("Unrecognized database format '%1'.").arg(shown));
+
+    const bool readOnly = connectionValue(QStringLiteral("Mode")).trimmed().compare(
+                              QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw EOleException(QStringLiteral("Could not open file '%1': %2.").arg(shown, message));
+    }
+    // Text literals are translated, so double quotes never silently turn into text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // Reading the schema now tells a file that is not a database at once.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            throw EOleException(QStringLiteral("Unrecognized database format '%1'.").arg(shown));
+        throw EOleException(QStringLiteral("Could not open file '%1': %2.").arg(shown, message));
+    }
+    registerJetFunctions(db);
+    m_db = db;
+    emit opened();
+}
+
+void TADOConnection::Close()
+{
+    if (!m_db)
+        return;
+    emit closing();
+    releaseStatements();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void TADOConnection::releaseStatements()
+{
+    for (auto& [text, statement] : m_statements)
+        sqlite3_finalize(statement);
+    m_statements.clear();
+}
+
+QString TADOConnection::errorMessage() const
+{
+    return m_db ? capitalised(QString::fromUtf8(sqlite3_errmsg(m_db)))
+                : QStringLiteral("The connection is closed");
+}
+
+[[noreturn]] void TADOConnection::fail(const QString& context) const
+{
+    QString message = errorMessage();
+    if (!context.isEmpty())
+        message = context + QStringLiteral(": ") + message;
+    throw EOleException(message);
+}
+
+sqlite3_stmt* TADOConnection::prepare(const QString& sql)
+{
+    return prepareNative(translateJetSql(sql));
+}
+
+sqlite3_stmt* TADOConnection::prepareNative(const QString& sqliteText)
+{
+    if (!m_db)
+        Open();
+    if (auto it = m_statements.find(sqliteText); it != m_statements.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    const QByteArray text = sqliteText.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK)
+        fail();
+    if (!statement)
+        throw EOleException(QStringLiteral("Command text was not set for the command object."));
+    for (; tail && *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
+            sqlite3_finalize(statement);
+            throw EOleException(QStringLiteral("Characters found after end of SQL statement."));
+        }
+    }
+    m_statements.emplace(sqliteText, statement);
+    return statement;
+}
+
+int TADOConnection::execute(const QString& sql)
+{
+    sqlite3_stmt* statement = prepare(sql);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString message = errorMessage();
+        sqlite3_reset(statement);
+        throw EOleException(message);
+    }
+    sqlite3_reset(statement);
+    return sqlite3_changes(m_db);
+}

@@ -1,0 +1,357 @@
+#include "DBGrid.h"
+
+#include "Components.h"
+#include "DialogHost.h"
+#include "Exceptions.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+
+// A failure of an edit made in the grid goes to the error box, as a handler's would.
+void showFailure(const Exception& e)
+{
+    QString text = e.innermostMessage();
+    if (!text.isEmpty() && text.back().unicode() > u'.')
+        text += u'.';
+    dialogs().showError(applicationTitle(), text);
+}
+
+bool isNumeric(FieldKind kind)
+{
+    return kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::Float
+           || kind == FieldKind::Currency;
+}
+
+} // namespace
+
+// The rows of a dataset as a table model: one column per grid column, one row per record.
+class DataSetModel : public QAbstractTableModel {
+public:
+    DataSetModel(TDBGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    QPointer<TDataSet> dataSet;
+    bool editing = false;
+
+    void reset()
+    {
+        beginResetModel();
+        m_titles.clear();
+        m_fields.clear();
+        const bool open = dataSet && dataSet->Active();
+        if (!m_grid->columns().empty()) {
+            for (const TColumn& column : m_grid->columns()) {
+                m_titles << column.fieldName;
+                TField* field = open ? dataSet->FindField(column.fieldName) : nullptr;
+                m_fields.push_back(field ? field->Index() : -1);
+            }
+        } else if (open) {
+            for (int f = 0; f < dataSet->FieldCount(); ++f) {
+                m_titles << dataSet->Fields(f)->FieldName();
+                m_fields.push_back(f);
+            }
+        }
+        endResetModel();
+    }
+
+    void rowChanged(int row)
+    {
+        if (row < 0 || row >= rowCount() || m_titles.isEmpty())
+            return;
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, row, row);
+    }
+
+    void markerChanged()
+    {
+        if (rowCount() > 0)
+            emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
+
+    TField* fieldAt(int column) const
+    {
+        if (!dataSet || !dataSet->Active() || column < 0 || column >= int(m_fields.size())
+            || m_fields[column] < 0)
+            return nullptr;
+        return dataSet->Fields(m_fields[column]);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || !dataSet || !dataSet->Active())
+            return 0;
+        return dataSet->visibleRowCount();
+    }
+
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_titles.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        TField* field = fieldAt(index.column());
+        if (!field)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return dataSet->displayTextAt(index.row(), field->Index());
+        case Qt::EditRole: {
+            const QVariant value = dataSet->valueAt(index.row(), field->Index());
+            if (field->DataType() == FieldKind::Boolean || field->DataType() == FieldKind::DateTime)
+                return dataSet->displayTextAt(index.row(), field->Index());
+            return value.toString();
+        }
+        case Qt::TextAlignmentRole:
+            if (isNumeric(field->DataType()))
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return section < m_titles.size() ? m_titles[section] : QString();
+        // The row indicator: the current record, and whether it is being edited or inserted.
+        if (!dataSet || section != dataSet->currentRow())
+            return QString();
+        switch (dataSet->State()) {
+        case DataSetState::Edit:
+            return QStringLiteral("I");
+        case DataSetState::Insert:
+            return QStringLiteral("*");
+        default:
+            return QStringLiteral("\u25B6");
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        TField* field = fieldAt(index.column());
+        if (editing && field && !field->ReadOnly() && dataSet->CanModify())
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        TField* field = fieldAt(index.column());
+        if (role != Qt::EditRole || !field)
+            return false;
+        if (data(index, Qt::EditRole).toString() == value.toString())
+            return false;
+        try {
+            if (index.row() != dataSet->currentRow())
+                dataSet->setRecNo(index.row() + 1);
+            dataSet->Edit();
+            field->setAsString(value.toString());
+            // The user has already left the grid: the edit is written now, so that nothing
+            // typed is lost when a button closes the dataset.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != m_grid && !m_grid->isAncestorOf(focus))
+                dataSet->Post();
+        } catch (const Exception& e) {
+            showFailure(e);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    TDBGrid* m_grid;
+    QStringList m_titles;
+    std::vector<int> m_fields;
+};
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumWidth(14);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::setDataSource(TDataSource* source)
+{
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = source;
+    if (source) {
+        connect(source, &TDataSource::dataSetChanged, this, &TDBGrid::bindDataSet);
+        connect(source, &QObject::destroyed, this, &TDBGrid::bindDataSet);
+    }
+    bindDataSet();
+}
+
+void TDBGrid::setDataSource(const QString& container, const QString& component)
+{
+    QPointer<TDBGrid> self(this);
+    whenComponentExists(container, component, [self](QObject* found) {
+        if (self)
+            self->setDataSource(qobject_cast<TDataSource*>(found));
+    });
+}
+
+void TDBGrid::bindDataSet()
+{
+    if (m_model->dataSet)
+        disconnect(m_model->dataSet, nullptr, this, nullptr);
+    TDataSet* dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
+    m_model->dataSet = dataSet;
+    if (dataSet) {
+        connect(dataSet, &TDataSet::dataChanged, this, [this] {
+            m_model->reset();
+            applyWidths();
+            followDataSet(m_model->dataSet ? m_model->dataSet->currentRow() : -1);
+        });
+        connect(dataSet, &TDataSet::rowChanged, this, [this](int row) { m_model->rowChanged(row); });
+        connect(dataSet, &TDataSet::currentChanged, this, &TDBGrid::followDataSet);
+        connect(dataSet, &TDataSet::stateChanged, this, [this] { m_model->markerChanged(); });
+        connect(dataSet, &QObject::destroyed, this, [this] { m_model->reset(); });
+    }
+    m_model->reset();
+    applyWidths();
+    followDataSet(dataSet ? dataSet->currentRow() : -1);
+}
+
+void TDBGrid::setColumns(const std::vector<TColumn>& columns)
+{
+    m_columns = columns;
+    m_model->reset();
+    applyWidths();
+}
+
+void TDBGrid::setEditingAllowed(bool allowed)
+{
+    m_editing = allowed;
+    m_model->editing = allowed;
+    setEditTriggers(allowed ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void TDBGrid::setTitleFont(const QFont& font)
+{
+    horizontalHeader()->setFont(font);
+}
+
+void TDBGrid::applyWidths()
+{
+    if (!m_columns.empty()) {
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].width > 0)
+                setColumnWidth(int(c), m_columns[c].width);
+        return;
+    }
+    // Without a column list each column is as wide as its title and first rows need.
+    resizeColumnsToContents();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, std::clamp(columnWidth(c), 40, 250));
+}
+
+void TDBGrid::followDataSet(int row)
+{
+    m_following = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        const int column = std::max(currentIndex().column(), 0);
+        if (column < m_model->columnCount() && currentIndex().row() != row)
+            setCurrentIndex(m_model->index(row, column));
+    }
+    m_model->markerChanged();
+    m_following = false;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    TDataSet* dataSet = m_model->dataSet;
+    if (m_following || !dataSet || !dataSet->Active() || !current.isValid()
+        || current.row() == dataSet->currentRow())
+        return;
+    // The record follows the grid; leaving an edited row writes it.
+    try {
+        dataSet->setRecNo(current.row() + 1);
+    } catch (const Exception& e) {
+        showFailure(e);
+        followDataSet(dataSet->currentRow());
+    }
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event)
+{
+    TDataSet* dataSet = m_model->dataSet;
+    const bool open = dataSet && dataSet->Active();
+    if (open && m_editing && event->key() == Qt::Key_Delete
+        && (event->modifiers() & Qt::ControlModifier)) {
+        if (dataSet->visibleRowCount() > 0 && dataSet->CanModify()
+            && MessageDlg(QStringLiteral("Delete record?"), DialogKind::Confirmation,
+                          {DialogButton::Ok, DialogButton::Cancel}) == DialogButton::Ok) {
+            try {
+                dataSet->Delete();
+            } catch (const Exception& e) {
+                showFailure(e);
+            }
+        }
+        return;
+    }
+    if (open && event->key() == Qt::Key_Escape
+        && (dataSet->State() == DataSetState::Edit || dataSet->State() == DataSetState::Insert)) {
+        dataSet->Cancel();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    TDataSet* dataSet = m_model->dataSet;
+    QWidget* focus = QApplication::focusWidget();
+    if (!dataSet || !dataSet->Active() || focus == this || isAncestorOf(focus))
+        return;
+    // Leaving the grid drops an untouched new record and writes a changed one.
+    if (dataSet->State() == DataSetState::Edit || dataSet->State() == DataSetState::Insert) {
+        try {
+            if (dataSet->Modified())
+                dataSet->Post();
+            else
+                dataSet->Cancel();
+        } catch (const Exception& e) {
+            showFailure(e);
+        }
+    }
+}
+
+QStringList TDBGrid::titles() const
+{
+    QStringList result;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        result << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return result;
+}
+
+QString TDBGrid::cellText(int row, int column) const
+{
+    return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+}
+
+int TDBGrid::rowCount() const
+{
+    return m_model->rowCount();
+}
