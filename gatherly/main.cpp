@@ -1,0 +1,8 @@
+#include "MainForm.h"
+
+#include "Shell.h"
+
+int main(int argc, char* argv[])
+{
+    return runProgram(argc, argv, [](Shell& shell) { shell.CreateForm(Form1); });
+}
