@@ -31,6 +31,28 @@ QString reason(const QFile& file)
     return file.errorString();
 }
 
+// The whole content of a file; false with the reason when it cannot be opened or read.
+bool readAllBytes(const QString& fileName, QByteArray& bytes, QString& why, bool& opened)
+{
+    opened = false;
+    if (QFileInfo(fileName).isDir()) {
+        why = QStringLiteral("It is a folder");
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = reason(file);
+        return false;
+    }
+    opened = true;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = reason(file);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray encodeCodePage(const QString& text)
@@ -58,40 +80,46 @@ QString decodeCodePage(const QByteArray& bytes)
     return text;
 }
 
+namespace {
+
+// The line that starts at position, up to LF or CR LF; position moves past the line break.
+QString nextLine(const QByteArray& bytes, qsizetype& position)
+{
+    qsizetype end = bytes.indexOf('\n', position);
+    const qsizetype next = end < 0 ? bytes.size() : end + 1;
+    if (end < 0)
+        end = bytes.size();
+    else if (end > position && bytes[end - 1] == '\r')
+        --end;
+    const QString line = decodeCodePage(bytes.mid(position, end - position));
+    position = next;
+    return line;
+}
+
+} // namespace
+
 TextFileReader::TextFileReader(const QString& fileName) : m_fileName(fileName)
 {
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString why = QFileInfo(fileName).isDir() ? QStringLiteral("It is a folder")
-                                                        : reason(file);
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\" for reading: %2")
-                              .arg(fileName, why));
+    QString why;
+    bool opened = false;
+    if (!readAllBytes(fileName, m_bytes, why, opened)) {
+        const QString what = opened ? QStringLiteral("Cannot read file \"%1\": %2")
+                                    : QStringLiteral("Cannot open file \"%1\" for reading: %2");
+        throw EInOutError(what.arg(fileName, why));
     }
-    m_bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, reason(file)));
 }
 
 QString TextFileReader::readLine()
 {
-    if (atEnd())
-        return {};
-    qsizetype end = m_bytes.indexOf('\n', m_position);
-    const qsizetype next = end < 0 ? m_bytes.size() : end + 1;
-    if (end < 0)
-        end = m_bytes.size();
-    else if (end > m_position && m_bytes[end - 1] == '\r')
-        --end;
-    const QString line = decodeCodePage(m_bytes.mid(m_position, end - m_position));
-    m_position = next;
-    return line;
+    return atEnd() ? QString() : nextLine(m_bytes, m_position);
 }
 
 TextFileWriter::TextFileWriter(const QString& fileName, Mode mode)
     : m_fileName(fileName), m_file(fileName)
 {
-    const auto flags = mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
-                                            : QIODevice::WriteOnly | QIODevice::Truncate;
+    // Unbuffered, so that a failed write fails the call that made it.
+    const auto flags = QIODevice::WriteOnly | QIODevice::Unbuffered
+        | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
     if (!m_file.open(flags))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\" for writing: %2")
                               .arg(fileName, reason(m_file)));
@@ -130,18 +158,19 @@ void TextFileWriter::close()
 
 QStringList loadTextLines(const QString& fileName)
 {
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString why = QFileInfo(fileName).isDir() ? QStringLiteral("It is a folder")
-                                                        : reason(file);
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QFileInfo(fileName).absoluteFilePath(), why));
+    QByteArray bytes;
+    QString why;
+    bool opened = false;
+    if (!readAllBytes(fileName, bytes, why, opened)) {
+        const QString path = QFileInfo(fileName).absoluteFilePath();
+        if (!opened)
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, why));
     }
-    file.close();
-    TextFileReader reader(fileName);
     QStringList lines;
-    while (!reader.atEnd())
-        lines << reader.readLine();
+    qsizetype position = 0;
+    while (position < bytes.size())
+        lines << nextLine(bytes, position);
     return lines;
 }
 

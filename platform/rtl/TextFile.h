@@ -28,8 +28,8 @@ private:
 };
 
 // Writes a text file, created anew or overwritten (or appended to). Every line written ends
-// with CR LF. Each failure raises EInOutError naming the file and the reason; close() reports
-// a failed final write, while the destructor closes quietly.
+// with CR LF. Writes are not buffered, so a write that fails (a full disk) raises
+// EInOutError naming the file and the reason at once; so does a file that cannot be opened.
 class TextFileWriter {
 public:
     enum class Mode { Rewrite, Append };
