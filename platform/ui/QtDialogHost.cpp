@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -10,6 +11,17 @@ namespace {
 QWidget* owner()
 {
     return QApplication::activeWindow();
+}
+
+// Runs a box modally, then gives the focus back to the window that had it, also where no
+// window manager does, so that window's activation event runs again.
+int runModal(QDialog& box)
+{
+    QPointer<QWidget> previous = box.parentWidget();
+    const int result = box.exec();
+    if (previous && previous->isVisible())
+        previous->activateWindow();
+    return result;
 }
 
 QMessageBox::StandardButton standardButton(DialogButton b)
@@ -60,13 +72,13 @@ QMessageBox::Icon kindIcon(DialogKind kind)
 void QtDialogHost::showMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, owner());
-    box.exec();
+    runModal(box);
 }
 
 void QtDialogHost::showError(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner());
-    box.exec();
+    runModal(box);
 }
 
 DialogButton QtDialogHost::messageDlg(const QString& text, DialogKind kind,
@@ -75,7 +87,7 @@ DialogButton QtDialogHost::messageDlg(const QString& text, DialogKind kind,
     QMessageBox box(kindIcon(kind), kindTitle(kind), text, QMessageBox::NoButton, owner());
     for (DialogButton b : buttons)
         box.addButton(standardButton(b));
-    box.exec();
+    runModal(box);
     const auto pressed = box.standardButton(box.clickedButton());
     for (DialogButton b : buttons) {
         if (standardButton(b) == pressed)
@@ -91,5 +103,5 @@ QString QtDialogHost::inputBox(const QString& caption, const QString& prompt,
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
+    return runModal(dialog) == QDialog::Accepted ? dialog.textValue() : defaultText;
 }
