@@ -15,6 +15,8 @@ public:
     FormatArg(long value) : m_value(std::int64_t(value)) {}
     FormatArg(long long value) : m_value(std::int64_t(value)) {}
     FormatArg(unsigned value) : m_value(std::int64_t(value)) {}
+    FormatArg(unsigned long value) : m_value(std::int64_t(value)) {}
+    FormatArg(unsigned long long value) : m_value(std::int64_t(value)) {}
     FormatArg(double value) : m_value(value) {}
     FormatArg(const QString& value) : m_value(value) {}
     FormatArg(const char* value) : m_value(QString::fromUtf8(value)) {}

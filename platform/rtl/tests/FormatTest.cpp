@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FormatTable, ::testing::Values(
     FormatCase{"WidthPadsLeft", "%15.5f", {12.3456789}, "       12.34568"},
     FormatCase{"MinusPadsRight", "[%-6d]", {42}, "[42    ]"},
     FormatCase{"Integer", "%d items", {-17}, "-17 items"},
+    FormatCase{"SizesAndLongs", "%d %d %d", {size_t(3), qint64(-4), 5L}, "3 -4 5"},
     FormatCase{"IntegerPrecisionPadsZeros", "%.3d", {7}, "007"},
     FormatCase{"Hex", "%x", {255}, "FF"},
     FormatCase{"Text", "R%d.00 %s", {12, QStringLiteral("due")}, "R12.00 due"},
