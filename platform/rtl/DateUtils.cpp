@@ -18,6 +18,9 @@ struct Split {
 
 Split split(TDateTime value)
 {
+    // From 1 January 0001 to the end of 31 December 9999.
+    if (!(value > -693594.0 && value < 2958466.0))
+        throw EConvertError(QStringLiteral("Invalid date-time value %1").arg(value));
     double whole = std::trunc(value);
     qint64 ms = qint64(std::llround(std::fabs(value - whole) * msPerDay));
     if (ms >= qint64(msPerDay)) {

@@ -6,7 +6,8 @@
 
 // A date-time value: days since 30 December 1899, the fraction being the time of day. For a
 // value before that day the whole part still gives the day and the fraction's size the time
-// (-1.25 is 29 December 1899, 06:00).
+// (-1.25 is 29 December 1899, 06:00). Turning a value outside the years 1 to 9999, or one that
+// is not a number, into a date raises EConvertError.
 using TDateTime = double;
 
 // A date from its parts; an impossible date raises EConvertError.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(DateTime, CountsDaysFromTheEndOf1899)
@@ -25,6 +27,9 @@ TEST(DateTime, CountsDaysFromTheEndOf1899)
     EXPECT_EQ(YearOf(39895.75), 2009);
     EXPECT_EQ(MonthOf(39895.75), 3);
     EXPECT_EQ(DayOf(39895.75), 23);
+    EXPECT_EQ(toQDate(EncodeDate(9999, 12, 31)), QDate(9999, 12, 31));
+    EXPECT_THROW(DateToStr(1e300), EConvertError);
+    EXPECT_THROW(DateToStr(std::nan("")), EConvertError);
 }
 
 TEST(DateTime, ClockGivesTodayAndANonNegativeTime)
