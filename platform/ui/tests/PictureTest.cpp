@@ -6,9 +6,16 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+// libemf2svg keeps a few bytes of every conversion it makes; the leak is the library's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libemf2svg\n";
+}
 
 namespace {
 
@@ -42,6 +49,14 @@ QString failureOf(TPicture& picture, const QString& name)
 
 class PictureTest : public ::testing::Test {
 protected:
+    // Copies a sample picture into the working folder under a name of the test's choice.
+    void copySample(const char* name, const char* as)
+    {
+        const QString target = work.filePath(QString::fromLatin1(as));
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LESSON_SAMPLES_DIR "/") + QString::fromLatin1(name), target)) << name;
+    }
+
     TempWorkDir work;
     TPicture picture;
 };
@@ -67,7 +82,7 @@ TEST_F(PictureTest, EachOfTheSixExtensionsLoadsWithoutRegardToCase)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.as);
-        work.copySample(QString::fromLatin1(row.sample), QString::fromLatin1(row.as));
+        copySample(row.sample, row.as);
         ASSERT_NO_THROW(picture.LoadFromFile(QString::fromLatin1(row.as)));
         EXPECT_EQ(picture.size(), row.size);
         const QImage drawn = renderProportional(picture, row.size);
@@ -108,7 +123,7 @@ TEST_F(PictureTest, AFileThatCannotBeOpenedGivesItsFullPathAndTheReason)
 
 TEST_F(PictureTest, ContentsTheDecoderRejectsFailAndKeepThePictureItHad)
 {
-    work.copySample(QStringLiteral("storm.ico"));
+    copySample("storm.ico", "storm.ico");
     picture.LoadFromFile(QStringLiteral("storm.ico"));
     const QByteArray png = encoded(solid(4, 4, Qt::red), "PNG");
     const struct {
