@@ -6,6 +6,7 @@
 #include "DialogHost.h"
 #include "Format.h"
 #include "Image.h"
+#include "Label.h"
 #include "LineList.h"
 #include "Picture.h"
 
@@ -26,18 +27,19 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     // The formula pictures are PNG files.
     TPicture::registerRasterExtension(QStringLiteral("png"));
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), 0, 0, QStringLiteral("Conic Calculations"));
+    Label1 = makeDesignLabel(this, QStringLiteral("Label1"), 0, 0, 608, 33,
+                             QStringLiteral("Conic Calculations"), Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(fontOf(this, 27, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(0, 0, 608, 33);
+    fitLabel(Label1);
 
     Image1 = makeControl<TImage>(this, QStringLiteral("Image1"), 16, 54, 287, 187);
     Image1->setStretch(true);
     Image1->setPicture(QImage(QStringLiteral(":/apexmeter/Cone.png")));
 
-    Label2 = makeLabel(this, QStringLiteral("Label2"), 322, 54, QStringLiteral("The Formula"));
+    Label2 = makeDesignLabel(this, QStringLiteral("Label2"), 322, 54, 170, 33,
+                             QStringLiteral("The Formula"));
     Label2->setFont(fontOf(this, 27, true));
-    Label2->resize(170, 33);
+    fitLabel(Label2);
 
     Image2 = makeControl<TImage>(this, QStringLiteral("Image2"), 322, 111, 259, 57);
 

@@ -9,6 +9,7 @@
 #include "FriendClass.h"
 #include "Image.h"
 #include "LineList.h"
+#include "Label.h"
 #include "ListBox.h"
 #include "StringList.h"
 #include "TextFile.h"
@@ -28,11 +29,10 @@ const QString sFriendsFile = QStringLiteral("Friends.CSV");
 const QString sGuestListFile = QStringLiteral("GuestList.txt");
 
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height,
-              const QString& caption)
+              const QString& caption, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
-    QLabel* l = makeLabel(parent, QString::fromLatin1(name), left, top, caption);
-    l->resize(width, height);
-    return l;
+    return makeDesignLabel(parent, QString::fromLatin1(name), left, top, width, height, caption,
+                           alignment);
 }
 
 TComboBox* comboBox(QWidget* parent, const char* name, int left, int top, int width,
@@ -57,9 +57,9 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
 {
     setDesign(QStringLiteral("Form1"), 718, 441, FormPosition::Default, QStringLiteral("Tahoma"), 11);
 
-    Label12 = label(this, "Label12", 0, 0, 718, 35, QStringLiteral("Gatherly"));
+    Label12 = label(this, "Label12", 0, 0, 718, 35, QStringLiteral("Gatherly"), Qt::AlignHCenter | Qt::AlignTop);
     Label12->setFont(fontOf(this, 29, true));
-    Label12->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fitLabel(Label12);
 
     const QStringList categories{QStringLiteral("relative"), QStringLiteral("friend"),
                                  QStringLiteral("BFF"), QStringLiteral("study-partner")};
@@ -67,7 +67,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     Panel1 = makePanel(this, QStringLiteral("Panel1"), 16, 49, 165, 372);
     Label7 = label(Panel1, "Label7", 1, 1, 163, 16, QStringLiteral("Friend Data"));
     Label7->setFont(fontOf(this, 13, true));
-    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fitLabel(Label7);
     Label3 = label(Panel1, "Label3", 20, 19, 27, 13, QStringLiteral("Name"));
     edtFullName = makeEdit(Panel1, QStringLiteral("edtFullName"), 20, 33, 121, 21,
                            QStringLiteral("Ingram"));
@@ -90,9 +90,10 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     Image1->setPicture(QImage(QStringLiteral(":/gatherly/Gatherly.png")));
 
     Panel3 = makePanel(this, QStringLiteral("Panel3"), 197, 170, 171, 207);
-    Label13 = label(Panel3, "Label13", 1, 4, 168, 14, QStringLiteral("Select potential  Guests"));
+    Label13 = label(Panel3, "Label13", 1, 4, 168, 14, QStringLiteral("Select potential  Guests"),
+                    Qt::AlignHCenter | Qt::AlignTop);
     Label13->setFont(fontOf(this, 12, true));
-    Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fitLabel(Label13);
     Label4 = label(Panel3, "Label4", 35, 23, 45, 13, QStringLiteral("Category"));
     cmbCategory = comboBox(Panel3, "cmbCategory", 35, 36, 101, QStringLiteral("Category"), categories);
     Label6 = label(Panel3, "Label6", 35, 59, 36, 13, QStringLiteral("Activity"));
@@ -113,8 +114,8 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     btnPotentialGuests = makeButton(this, QStringLiteral("btnPotentialGuests"), 198, 393, 170, 28,
                                     QStringLiteral("List potential guests"));
 
-    Label2 = label(this, "Label2", 384, 49, 118, 17, QStringLiteral("List of potential guests"));
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2 = label(this, "Label2", 384, 49, 118, 17, QStringLiteral("List of potential guests"),
+                   Qt::AlignHCenter | Qt::AlignTop);
     lbxPotentialGuests = makeControl<TListBox>(this, QStringLiteral("lbxPotentialGuests"),
                                                384, 68, 118, 309);
     lbxPotentialGuests->setMultiSelect(true);
@@ -122,8 +123,8 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     btnSaveGuestList = makeButton(this, QStringLiteral("btnSaveGuestList"), 384, 394, 118, 25,
                                   QStringLiteral("Select Attendees"));
 
-    Label1 = label(this, "Label1", 517, 48, 185, 17, QStringLiteral("Invitation list"));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1 = label(this, "Label1", 517, 48, 185, 17, QStringLiteral("Invitation list"),
+                   Qt::AlignHCenter | Qt::AlignTop);
     memInvitationList = makeControl<TMemo>(this, QStringLiteral("memInvitationList"),
                                            517, 66, 185, 311);
     btnSaveList = makeButton(this, QStringLiteral("btnSaveList"), 517, 394, 185, 25,
