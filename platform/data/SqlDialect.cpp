@@ -349,6 +349,8 @@ public:
                     state.additive(t.text[0]);
                 } else if (isComparison(t.text)) {
                     state.boundary(t.text, true);
+                } else if (t.text == u'/') {
+                    state.glue(QStringLiteral("* 1.0 /"));   // division never drops the fraction
                 } else {
                     state.glue(t.text);
                 }

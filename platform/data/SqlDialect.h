@@ -9,6 +9,7 @@
 //  - DELETE * FROM becomes DELETE FROM; True is -1 and False 0; #date# literals become
 //    ISO-8601 text;
 //  - a + b becomes jet_plus(a, b), which joins texts and adds numbers at run time;
+//  - a / b divides with the fraction kept, also for two whole numbers;
 //  - comparisons of text and ORDER BY / GROUP BY terms ignore case (COLLATE NOCASE);
 //  - LEFT, RIGHT, MID, LEN, UCASE, LCASE, YEAR, MONTH, DAY, ROUND (halves to even),
 //    FORMAT (named formats such as "Currency"), NOW and DATE call the connection's

@@ -1,0 +1,114 @@
+#include "DataFixture.h"
+#include "QtPrinters.h"
+#include "Exceptions.h"
+#include "FormatSettings.h"
+#include "SqlDialect.h"
+
+// Each rule of the engine's dialect, run on a real connection: the statement as the
+// programs write it, and the value of its first row.
+struct DialectCase {
+    const char* name;
+    const char* statement;
+    QVariant expected;   // null: the statement gives no value
+};
+
+void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }
+
+class DialectTest : public DataTest, public ::testing::WithParamInterface<DialectCase> {
+protected:
+    void SetUp() override
+    {
+        makeDatabase(QStringLiteral("t.mdb"),
+                     "CREATE TABLE people (Name TEXT, Born DATETIME, Smoke YESNO);"
+                     "INSERT INTO people VALUES ('Smith', '1993-01-01', -1), ('smith', '1992-12-31', 0),"
+                     " ('Jones', NULL, 0);");
+        connect(QStringLiteral("t.mdb"));
+    }
+};
+
+TEST_P(DialectTest, GivesTheEnginesValue)
+{
+    const DialectCase& c = GetParam();
+    open(QString::fromUtf8(c.statement));
+    ASSERT_GE(qry.RecordCount(), 1) << translateJetSql(QString::fromUtf8(c.statement)).toStdString();
+    const QVariant value = qry.Fields(0)->Value();
+    if (c.expected.isNull())
+        EXPECT_TRUE(value.isNull()) << value.toString().toStdString();
+    else
+        EXPECT_EQ(value.toString(), c.expected.toString())
+            << translateJetSql(QString::fromUtf8(c.statement)).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DialectTest,
+    ::testing::Values(
+        DialectCase{"DoubleQuotedText", R"(SELECT "it's")", "it's"},
+        DialectCase{"DoubledQuoteInText", R"(SELECT "say ""hi""")", "say \"hi\""},
+        DialectCase{"LiteralKeepsItsContents", R"(SELECT "a + b -- [x] True :p #1#")",
+                    "a + b -- [x] True :p #1#"},
+        DialectCase{"BracketedName", "SELECT [Name] FROM people WHERE [Name] = \"Jones\"", "Jones"},
+        DialectCase{"PlusJoinsTexts", R"(SELECT "ab" + ", " + "c")", "ab, c"},
+        DialectCase{"PlusAddsNumbers", "SELECT 1 + 2 + 3.5", 6.5},
+        DialectCase{"PlusAddsNumericText", R"(SELECT "1" + 2)", 3},
+        DialectCase{"PlusWithNullIsNull", R"(SELECT Null + "x")", QVariant()},
+        DialectCase{"MinusAndPlusLeftToRight", "SELECT 10 - 3 + 2", 9},
+        DialectCase{"PlusBindsLooserThanTimes", "SELECT 2 + 3 * 4", 14},
+        DialectCase{"TrueIsMinusOne", "SELECT True", -1},
+        DialectCase{"FalseIsZero", "SELECT False", 0},
+        DialectCase{"TextEqualsIgnoresCase", R"(SELECT COUNT(*) FROM people WHERE Name = "SMITH")", 2},
+        DialectCase{"LikeIgnoresCaseWithWildcards", R"(SELECT COUNT(*) FROM people WHERE Name LIKE "_MI%")", 2},
+        DialectCase{"GroupByIgnoresCase", "SELECT COUNT(*) FROM (SELECT Name FROM people GROUP BY Name)", 2},
+        DialectCase{"OrderByIgnoresCase", "SELECT Name FROM people WHERE Name <> \"Jones\" ORDER BY Name DESC, Born",
+                    "smith"},
+        DialectCase{"Left", R"(SELECT LEFT("Brankov", 1) + ".")", "B."},
+        DialectCase{"LeftOfNull", "SELECT LEFT(Null, 1)", QVariant()},
+        DialectCase{"Year", "SELECT YEAR(Born) FROM people WHERE YEAR(Born) >= 1993", 1993},
+        DialectCase{"DivisionKeepsTheFraction", "SELECT 40 / 125 * 100", 32},
+        DialectCase{"DivisionOfProducts", "SELECT 2 * 5 / 4 / 5", 0.5},
+        DialectCase{"RoundHalfToEven", "SELECT ROUND(2.5, 0)", 2},
+        DialectCase{"RoundHalfToEvenUp", "SELECT ROUND(3.5, 0)", 4},
+        DialectCase{"RoundToPlaces", "SELECT ROUND(1.2345, 2)", 1.23},
+        DialectCase{"RoundOfAverage", "SELECT ROUND(AVG(x), 0) FROM (SELECT 80 AS x UNION ALL SELECT 85)", 82},
+        DialectCase{"FormatCurrencyOfNull", R"(SELECT FORMAT(SUM(Born), "Currency") FROM people WHERE 1 = 0)", QVariant()},
+        DialectCase{"FormatPattern", R"(SELECT FORMAT(0.25, "#.00"))", ".25"},
+        DialectCase{"DateLiteralYearFirst", "SELECT COUNT(*) FROM people WHERE Born = #1993/01/01#", 1},
+        DialectCase{"DateLiteralMonthFirst", "SELECT COUNT(*) FROM people WHERE Born < #1/1/1993#", 1},
+        DialectCase{"CommentsAreIgnored", "SELECT 1 -- + \"x\"\n + 2 /* [ */", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataTest, FormatCurrencyFollowsTheRegionalSettings)
+{
+    makeDatabase(QStringLiteral("t.mdb"), "CREATE TABLE t (x CURRENCY);");
+    connect(QStringLiteral("t.mdb"));
+    FormatSettings settings = FormatSettings::course();
+    settings.currencyString = QStringLiteral("R");
+    setFormatSettings(settings);
+    open(QStringLiteral(R"(SELECT FORMAT(1234567.891, "Currency"), Format(-5, "Currency"), FORMAT(SUM(x), "Currency") FROM t)"));
+    setFormatSettings(FormatSettings::course());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("R1,234,567.89|-R5.00|")});
+}
+
+TEST_F(DataTest, DeleteStarAndTextLiteralsChangeTheRightRows)
+{
+    makeDatabase(QStringLiteral("t.mdb"),
+                 "CREATE TABLE c (Nationality TEXT); INSERT INTO c VALUES ('English'), ('english'), ('Swedish');");
+    connect(QStringLiteral("t.mdb"));
+    qry.SQL.setText(QStringLiteral(R"(DELETE * FROM c WHERE Nationality = "English")"));
+    EXPECT_EQ(qry.ExecSQL(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("t.mdb"), "SELECT group_concat(Nationality) FROM c").toString(),
+              QStringLiteral("Swedish"));
+}
+
+TEST(SqlDialect, RefusesWhatItCannotRead)
+{
+    for (const char* statement : {R"(SELECT "open)", "SELECT [open", "SELECT (1", "SELECT 1)",
+                                  "SELECT #2018/02/30#", "SELECT 1 /* open"})
+        EXPECT_THROW(translateJetSql(QString::fromUtf8(statement)), EOleException) << statement;
+}
+
+TEST(SqlDialect, FindsParametersOutsideLiterals)
+{
+    EXPECT_EQ(jetParameterNames(QStringLiteral(
+                  "SELECT * FROM t WHERE a LIKE :album AND b = ':skip' AND c = [:skip] AND d = :Album OR e = :song")),
+              (QStringList{QStringLiteral("album"), QStringLiteral("song")}));
+}
