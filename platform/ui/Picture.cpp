@@ -61,9 +61,10 @@ QString extensionOf(const QString& fileName)
 
 QByteArray readWholeFile(const QString& fileName)
 {
+    // The message names the full path, with "." and ".." steps taken.
     const auto fail = [&](int error) {
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                              .arg(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()),
                                    QString::fromLocal8Bit(std::strerror(error))));
     };
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);

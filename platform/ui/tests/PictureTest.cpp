@@ -117,7 +117,7 @@ TEST_F(PictureTest, AFileThatCannotBeOpenedGivesItsFullPathAndTheReason)
               QStringLiteral("Cannot open file \"%1/missing.bmp\". No such file or directory").arg(folder));
     EXPECT_EQ(failureOf<EFOpenError>(picture, QStringLiteral("folder.bmp")),
               QStringLiteral("Cannot open file \"%1/folder.bmp\". Is a directory").arg(folder));
-    EXPECT_EQ(failureOf<EFOpenError>(picture, folder + QStringLiteral("/no/such.tif")),
+    EXPECT_EQ(failureOf<EFOpenError>(picture, QStringLiteral("./no/../no/such.tif")),
               QStringLiteral("Cannot open file \"%1/no/such.tif\". No such file or directory").arg(folder));
 }
 
