@@ -8,19 +8,21 @@ namespace {
 // so one uniform draw below 2652 deals both cards without a retry loop.
 constexpr std::uint64_t kPairs = 52 * 51;
 
-// Five draws below 2652 come from one 64-bit word: multiplying the word by 2652 five times
-// over, each high half is a draw and the low half carries on. Together they are one draw
-// below 2652^5 by Lemire's method, so a word whose last low half falls under
-// 2^64 mod 2652^5 (about 1 word in 226) is rejected whole; what is kept is exactly uniform.
-constexpr int kDrawsPerWord = 5;
-constexpr std::uint64_t kWordRange = kPairs * kPairs * kPairs * kPairs * kPairs;
-constexpr std::uint64_t kRejectBelow = (0 - kWordRange) % kWordRange;
+// Four draws below 2652 come from one 64-bit word, two from each 32-bit half: multiplying
+// the half by 2652 twice over, each high part is a draw and the low 32 bits carry on.
+// Together the two are one draw below 2652^2 by Lemire's method, exactly uniform once a
+// half whose last low part falls under 2^32 mod 2652^2 is rejected. A word is kept only
+// when both halves are (about 1 word in 450 is not), so the four draws are uniform and
+// independent. Multiplying 32 by 12 bits keeps every product within 64 bits.
+constexpr int kDrawsPerWord = 4;
+constexpr std::uint32_t kHalfRange = std::uint32_t(kPairs * kPairs);
+constexpr std::uint32_t kRejectBelow = (0u - kHalfRange) % kHalfRange;
 
 // The outcome of a pair is looked up as seven 9-bit counters packed in one word; a block of
 // games adds its words together and is unpacked before any field can overflow.
 constexpr int kFieldBits = 9;
 constexpr std::uint64_t kFieldMask = (1u << kFieldBits) - 1;
-constexpr std::int64_t kGamesPerBlock = 510;
+constexpr std::int64_t kGamesPerBlock = 508;
 static_assert(kGamesPerBlock % kDrawsPerWord == 0 && kGamesPerBlock <= std::int64_t(kFieldMask));
 static_assert(7 * kFieldBits <= 64);
 
@@ -59,27 +61,23 @@ PairTable buildPairTable(const CardDeck& lCards)
     return table;
 }
 
-// One pair number from the carried low half; the low half of the product carries on.
-inline std::uint32_t nextPair(std::uint64_t& carry)
-{
-    const __uint128_t product = __uint128_t(carry) * kPairs;
-    carry = std::uint64_t(product);
-    return std::uint32_t(product >> 64);
-}
-
-// Five uniform pair numbers from the generator, written out so that the compiler keeps them
+// Four uniform pair numbers from the generator, written out so that the compiler keeps them
 // in registers at every optimisation level.
 inline void drawPairs(RandomGenerator& generator, std::uint32_t (&pairs)[kDrawsPerWord])
 {
-    static_assert(kDrawsPerWord == 5);
+    static_assert(kDrawsPerWord == 4);
+    constexpr std::uint64_t low32 = 0xffffffffu;
     for (;;) {
-        std::uint64_t carry = generator.next64();
-        pairs[0] = nextPair(carry);
-        pairs[1] = nextPair(carry);
-        pairs[2] = nextPair(carry);
-        pairs[3] = nextPair(carry);
-        pairs[4] = nextPair(carry);
-        if (carry >= kRejectBelow) [[likely]]
+        const std::uint64_t word = generator.next64();
+        std::uint64_t high = (word >> 32) * kPairs;
+        pairs[0] = std::uint32_t(high >> 32);
+        high = (high & low32) * kPairs;
+        pairs[1] = std::uint32_t(high >> 32);
+        std::uint64_t low = (word & low32) * kPairs;
+        pairs[2] = std::uint32_t(low >> 32);
+        low = (low & low32) * kPairs;
+        pairs[3] = std::uint32_t(low >> 32);
+        if ((std::uint32_t(high) >= kRejectBelow) & (std::uint32_t(low) >= kRejectBelow)) [[likely]]
             return;
     }
 }
@@ -139,8 +137,7 @@ CardTally SimulateGames(const CardDeck& lCards, RandomGenerator& generator,
         std::uint64_t block = 0;
         for (std::int64_t word = 0; word < games / kDrawsPerWord; ++word) {
             drawPairs(local, pairs);
-            block += table[pairs[0]] + table[pairs[1]] + table[pairs[2]] + table[pairs[3]]
-                   + table[pairs[4]];
+            block += table[pairs[0]] + table[pairs[1]] + table[pairs[2]] + table[pairs[3]];
         }
         // The last games of a run take the first draws of one more word.
         if (const std::int64_t rest = games % kDrawsPerWord) {

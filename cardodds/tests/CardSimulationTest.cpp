@@ -56,7 +56,7 @@ TEST(SimulateGames, EveryGameCountedOnceWhateverTheCount)
     const CardDeck lCards = BuildDeck();
     RandomGenerator generator(7);
     // Counts around the draws of one word and the blocks the run adds up in.
-    for (std::int32_t n : {1, 4, 5, 6, 509, 510, 511, 1020, 1021, 123457}) {
+    for (std::int32_t n : {1, 3, 4, 5, 6, 507, 508, 509, 510, 511, 1016, 1017, 123457}) {
         const CardTally t = SimulateGames(lCards, generator, n);
         EXPECT_EQ(categorySum(t) + t.iTwoAces, n) << n;
         EXPECT_LE(t.iTwoAces, t.iSameNumber) << n;
