@@ -272,7 +272,7 @@ TEST_F(ADOTableTest, FailedPostShowsTheProviderMessageAndKeepsTheRecordPending)
         tbl->Post();
         ADD_FAILURE() << "the post went through";
     } catch (const EOleException& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("CHECK constraint failed"))) << e.message();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("CHECK constraint failed"))) << qPrintable(e.message());
     }
     EXPECT_EQ(tbl->State(), DataSetState::Edit);
     EXPECT_EQ(text("MemberName"), QStringLiteral("Changed"));
@@ -297,7 +297,7 @@ TEST_F(ADOTableTest, FailedPostShowsTheProviderMessageAndKeepsTheRecordPending)
         tbl->Post();
         ADD_FAILURE() << "the post went through";
     } catch (const EOleException& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.message();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << qPrintable(e.message());
     }
     EXPECT_EQ(tbl->State(), DataSetState::Edit);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -358,7 +358,7 @@ TEST_F(ADOTableTest, TableNameFailures)
         tbl->Open();
         ADD_FAILURE() << "a missing table opened";
     } catch (const EOleException& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Missing"))) << e.message();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Missing"))) << qPrintable(e.message());
     }
     EXPECT_FALSE(tbl->Active());
 
