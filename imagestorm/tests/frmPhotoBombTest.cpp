@@ -21,14 +21,14 @@ protected:
         start(QStringLiteral("/opt/lesson/Imagestorm"), [](Shell& s) { s.CreateForm(frmPhotoBomb); });
     }
 
-    // Presses the button and then holds the timer back, so that each tick of a test is one
-    // the test fires itself; the timer stays enabled.
+    // Presses the button with the timer's interval stretched first, so that every tick of
+    // a test is one the test fires itself.
     void activate(const QString& name)
     {
         frmPhotoBomb->edtImageName->setText(name);
+        frmPhotoBomb->tmrTimer->setInterval(24 * 3600 * 1000);
         click(frmPhotoBomb->btnActivateVirus);
         ASSERT_TRUE(frmPhotoBomb->tmrTimer->isActive());
-        frmPhotoBomb->tmrTimer->setInterval(24 * 3600 * 1000);
     }
 
     // One tick through the timer's real binding.
