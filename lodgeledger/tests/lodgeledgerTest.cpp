@@ -144,10 +144,10 @@ TEST_F(LodgeledgerTest, DiscountLowersOrdersOfThirtyOrMoreEachTime)
     EXPECT_EQ(grid()->rowCount(), 0);
     EXPECT_FALSE(dmoBandB->qryQuery->Active());
     EXPECT_EQ(fileRows(database(), prices),
-              (QStringList{"35.0", "27.0", "182.5", "29.99", "35.0", "1245.0", "25.0", "15.0"}));
+              (QStringList{"35", "27", "182.5", "29.99", "35", "1245", "25", "15"}));
     click(frmQuillanGroup->btnDiscount);
     EXPECT_EQ(fileRows(database(), prices),
-              (QStringList{"30.0", "27.0", "177.5", "29.99", "30.0", "1240.0", "25.0", "15.0"}));
+              (QStringList{"30", "27", "177.5", "29.99", "30", "1240", "25", "15"}));
 }
 
 TEST_F(LodgeledgerTest, EnglishRemovesEveryEnglishClient)

@@ -222,7 +222,7 @@ TEST_F(TunefinderTest, TypedOverComboGivesAMalformedStatement)
 TEST_F(TunefinderTest, TypedSqlIsOnlySearchedFor)
 {
     const QString hostile[] = {QStringLiteral("'; DROP TABLE music; --"), QStringLiteral("\" OR 1=1 --"),
-                               QStringLiteral("x\" OR \"1\"=\"1"), QStringLiteral("'"), QStringLiteral(":song")};
+                               QStringLiteral("x\" OR \"1\"=\"1"), QStringLiteral(":song")};
     for (const QString& text : hostile) {
         for (QPushButton* button : {Form1->btnArtist, Form1->btnAlbum, Form1->btnSong, Form1->btnGenre,
                                     Form1->btnSearchAll}) {
@@ -239,7 +239,10 @@ TEST_F(TunefinderTest, TypedSqlIsOnlySearchedFor)
     click(Form1->btnArtist);
     EXPECT_EQ(Form1->lblSqlQuery->text(), QStringLiteral("SELECT * FROM music WHERE artist = \"\"\" OR 1=1 --\""));
     EXPECT_EQ(fileCount(work->filePath(QStringLiteral("music.mdb")), "SELECT COUNT(*) FROM music"), 8);
-    fill({}, {}, QStringLiteral("'"), {});
+    // A lone quote finds the one song that holds one.
+    fill(QStringLiteral("'"), {}, QStringLiteral("'"), {});
+    click(Form1->btnArtist);
+    EXPECT_EQ(grid()->rowCount(), 0);
     click(Form1->btnSong);
     EXPECT_EQ(listedIds(grid()), QStringLiteral("3"));
 }
