@@ -7,6 +7,7 @@
 #include "LessonTest.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <sqlite3.h>
@@ -160,6 +161,35 @@ TEST_F(RoadfinesTest, Question35DeletesTheTwoOwnersOnce)
     click(Form1->btn35);
     EXPECT_EQ(grid()->rowCount(), 0);
     EXPECT_EQ(fileRows(database(), "SELECT COUNT(*) FROM tblOwners"), QStringList{"6"});
+}
+
+TEST_F(RoadfinesTest, GridEditsAreWrittenOnLeavingTheRowAndDeletesAreConfirmed)
+{
+    Form1->activateWindow();
+    grid()->setFocus();
+    const QModelIndex surname = grid()->model()->index(0, 1);
+    grid()->setCurrentIndex(surname);
+    grid()->edit(surname);
+    auto* editor = grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Vermaak-Olivier"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(fileRows(database(), "SELECT Surname FROM tblOwners WHERE OwnerID = '2948918490'"),
+              QStringList{"Vermaak"});
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(fileRows(database(), "SELECT Surname FROM tblOwners WHERE OwnerID = '2948918490'"),
+              QStringList{"Vermaak-Olivier"});
+
+    // Ctrl+Del on the second owner: refused once, then confirmed.
+    host.answerDialog(DialogButton::Cancel);
+    QTest::keyClick(grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(host.takeTexts(), QStringList{"Delete record?"});
+    EXPECT_EQ(fileRows(database(), "SELECT COUNT(*) FROM tblOwners"), QStringList{"8"});
+    host.answerDialog(DialogButton::Ok);
+    QTest::keyClick(grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(host.takeTexts(), QStringList{"Delete record?"});
+    EXPECT_TRUE(fileRows(database(), "SELECT * FROM tblOwners WHERE OwnerID = '9867398476'").isEmpty());
+    EXPECT_EQ(grid()->rowCount(), 7);
 }
 
 // Without its database the program reports the connection while the module is created and
