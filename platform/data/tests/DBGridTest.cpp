@@ -1,0 +1,184 @@
+#include "Components.h"
+#include "DBGrid.h"
+#include "DataFixture.h"
+#include "DialogHost.h"
+#include "Form.h"
+#include "ScriptedDialogHost.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+// The grid as the user sees it: titles, formatted cells, the current row kept with the
+// dataset, and edits written when the row is left.
+class GridTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        setDialogHost(&host);
+        makeDatabase(QStringLiteral("t.mdb"),
+                     "CREATE TABLE tblOwners (OwnerID TEXT, Surname TEXT, DoB DATETIME, Member YESNO, Score REAL);"
+                     "INSERT INTO tblOwners VALUES ('1', 'Adams', '1993-01-01', -1, 0.25),"
+                     " ('2', 'Botha', '1992-12-31', 0, 0), ('3', 'Cele', NULL, 0, 12);");
+        connect(QStringLiteral("t.mdb"));
+        source.setDataSet(&qry);
+        grid.resize(500, 200);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(host.take().empty());
+        setDialogHost(nullptr);
+    }
+    QStringList row(int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid.titles().size(); ++c)
+            cells << grid.cellText(r, c);
+        return cells;
+    }
+
+    ScriptedDialogHost host;
+    TDataSource source;
+    TDBGrid grid;
+};
+
+TEST_F(GridTest, ShowsTitlesAndFormattedCells)
+{
+    grid.setDataSource(&source);
+    EXPECT_TRUE(grid.titles().isEmpty());   // closed, no column list: nothing
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    EXPECT_EQ(grid.titles(), (QStringList{QStringLiteral("OwnerID"), QStringLiteral("Surname"), QStringLiteral("DoB"),
+                                          QStringLiteral("Member"), QStringLiteral("Score")}));
+    EXPECT_EQ(row(0), (QStringList{QStringLiteral("1"), QStringLiteral("Adams"), QStringLiteral("1993/01/01"),
+                                   QStringLiteral("True"), QStringLiteral("0.25")}));
+    EXPECT_EQ(row(2).mid(2, 2), (QStringList{QString(), QStringLiteral("False")}));
+
+    open(QStringLiteral("SELECT * FROM tblOwners WHERE Surname = \"Nobody\""));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.titles().size(), 5);   // no rows: the titles stay
+}
+
+TEST_F(GridTest, ColumnListShowsItsTitlesAndWidthsEvenWhenClosed)
+{
+    qry.addFieldDef({QStringLiteral("Surname"), FieldKind::String});
+    qry.addFieldDef({QStringLiteral("Score"), FieldKind::Float, QStringLiteral("#.00")});
+    grid.setColumns({{QStringLiteral("Surname"), 120}, {QStringLiteral("Score"), 50}});
+    grid.setDataSource(&source);
+    EXPECT_EQ(grid.titles(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Score")}));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.columnWidth(0), 120);
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    EXPECT_EQ(row(0), (QStringList{QStringLiteral("Adams"), QStringLiteral(".25")}));
+    EXPECT_EQ(row(1), (QStringList{QStringLiteral("Botha"), QStringLiteral(".00")}));
+    EXPECT_EQ(grid.columnWidth(1), 50);
+}
+
+TEST_F(GridTest, WaitsForTheDataModuleItNames)
+{
+    grid.setDataSource(QStringLiteral("dmoViolations"), QStringLiteral("dsOwners"));
+    {
+        TDataModule module(QStringLiteral("dmoViolations"));
+        auto* ds = new TDataSource(&module, QStringLiteral("dsOwners"));
+        ds->setDataSet(&qry);
+        announceContainer(&module);
+        EXPECT_EQ(grid.DataSource(), ds);
+        open(QStringLiteral("SELECT * FROM tblOwners"));
+        EXPECT_EQ(grid.rowCount(), 3);
+    }
+    // The data source is gone with its module: the grid lets go of it.
+    EXPECT_EQ(grid.DataSource(), nullptr);
+    EXPECT_EQ(grid.rowCount(), 0);
+    forgetContainers();
+}
+
+TEST_F(GridTest, CurrentRowAndRecordMoveTogether)
+{
+    grid.setDataSource(&source);
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    qry.Next();
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    grid.setCurrentIndex(grid.model()->index(2, 1));
+    EXPECT_EQ(qry.RecNo(), 3);
+    EXPECT_EQ(qry.FieldByName(QStringLiteral("Surname"))->AsString(), QStringLiteral("Cele"));
+}
+
+TEST_F(GridTest, ReleasedDataSetIsNeverShown)
+{
+    auto* query = new TADOQuery(nullptr, QStringLiteral("qryGone"));
+    query->setConnection(&con);
+    query->SQL.setText(QStringLiteral("SELECT * FROM tblOwners"));
+    query->Open();
+    source.setDataSet(query);
+    grid.setDataSource(&source);
+    EXPECT_EQ(grid.rowCount(), 3);
+    delete query;
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_TRUE(grid.titles().isEmpty());
+    grid.grab();   // paints without touching the released dataset
+}
+
+TEST_F(GridTest, EditedRowIsWrittenWhenLeftAndReadOnlyListingsRefuseEdits)
+{
+    grid.setEditingAllowed(true);
+    grid.setDataSource(&source);
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    const QModelIndex surname = grid.model()->index(0, 1);
+    EXPECT_TRUE(grid.model()->flags(surname) & Qt::ItemIsEditable);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    ASSERT_TRUE(grid.model()->setData(surname, QStringLiteral("Abrahams")));
+    EXPECT_EQ(qry.State(), DataSetState::Edit);
+    EXPECT_EQ(scalar(QStringLiteral("t.mdb"), "SELECT Surname FROM tblOwners WHERE OwnerID = '1'").toString(),
+              QStringLiteral("Adams"));
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    EXPECT_EQ(qry.State(), DataSetState::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("t.mdb"), "SELECT Surname FROM tblOwners WHERE OwnerID = '1'").toString(),
+              QStringLiteral("Abrahams"));
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("Abrahams"));
+
+    open(QStringLiteral("SELECT Surname, COUNT(*) AS n FROM tblOwners GROUP BY Surname"));
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, CtrlDeleteAsksBeforeDeleting)
+{
+    grid.setEditingAllowed(true);
+    grid.setDataSource(&source);
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    host.answerDialog(DialogButton::Cancel);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Delete record?")});
+    EXPECT_EQ(grid.rowCount(), 3);
+    host.answerDialog(DialogButton::Ok);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    host.take();
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("t.mdb"), "SELECT count(*) FROM tblOwners").toInt(), 2);
+}
+
+// An edit still pending when the user leaves the grid (to press a button that runs a new
+// statement) is written then, not lost when the statement closes the dataset.
+TEST_F(GridTest, LeavingTheGridWritesThePendingEdit)
+{
+    QWidget window;
+    auto* editable = new TDBGrid(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 210);
+    editable->resize(500, 200);
+    editable->setEditingAllowed(true);
+    editable->setDataSource(&source);
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editable->setFocus();
+    ASSERT_TRUE(editable->model()->setData(editable->model()->index(1, 1), QStringLiteral("Bester")));
+    EXPECT_EQ(qry.State(), DataSetState::Edit);
+    other->setFocus();
+    EXPECT_EQ(qry.State(), DataSetState::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("t.mdb"), "SELECT Surname FROM tblOwners WHERE OwnerID = '2'").toString(),
+              QStringLiteral("Bester"));
+}
