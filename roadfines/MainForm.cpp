@@ -19,15 +19,15 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
               QStringLiteral("Tahoma"), 11);
 
     Label1 = makeLabel(this, QStringLiteral("Label1"), 24, 32, QStringLiteral("Traffic violations"));
+    // The caption keeps its whole text in whatever font stands in for Tahoma.
     Label1->setFont(fontOf(this, 21, true));
-    Label1->resize(176, 25);
+    Label1->adjustSize();
 
     dbgOwners = makeControl<TDBGrid>(this, QStringLiteral("dbgOwners"), 168, 80, 633, 184);
     dbgOwners->setTitleFont(fontOf(this, 11));
     dbgOwners->setEditingAllowed(true);
     dbgOwners->setTabKeyNavigation(true);
     dbgOwners->horizontalHeader()->setSectionsClickable(true);
-    dbgOwners->horizontalHeader()->setHighlightSections(true);
     dbgOwners->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dbgOwners->setDataSource(QStringLiteral("dmoViolations"), QStringLiteral("dsOwners"));
 

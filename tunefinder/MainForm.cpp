@@ -48,6 +48,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int left, int top, in
     return box;
 }
 
+// A label sized to its caption in whatever font stands in for Tahoma.
 QLabel* makeBoldLabel(QWidget* parent, const QString& name, int left, int top,
                       const QString& caption, int pixels)
 {
@@ -65,7 +66,6 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
               QStringLiteral("Tahoma"), 11);
 
     Label1 = makeBoldLabel(this, QStringLiteral("Label1"), 24, 24, QStringLiteral("Music Searcher"), 21);
-    Label1->resize(158, 25);
 
     DBGrid1 = makeControl<TDBGrid>(this, QStringLiteral("DBGrid1"), 8, 64, 832, 193);
     DBGrid1->setTitleFont(fontOf(this, 11));

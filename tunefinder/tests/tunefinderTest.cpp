@@ -88,7 +88,8 @@ TEST_F(TunefinderTest, DesignAsLaidOut)
 {
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Music Searcher"));
     EXPECT_EQ(Form1->size(), QSize(848, 427));
-    EXPECT_EQ(Form1->Label1->geometry(), QRect(24, 24, 158, 25));
+    EXPECT_EQ(Form1->Label1->pos(), QPoint(24, 24));
+    EXPECT_EQ(Form1->Label1->text(), QStringLiteral("Music Searcher"));
     EXPECT_EQ(grid()->geometry(), QRect(8, 64, 832, 193));
     const struct {
         QWidget* control;
