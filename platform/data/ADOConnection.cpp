@@ -133,7 +133,8 @@ void TADOConnection::Open()
 
     const bool readOnly = connectionValue(QStringLiteral("Mode")).trimmed().compare(
                               QLatin1String("Read"), Qt::CaseInsensitive) == 0;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // One thread uses a connection, so the database's own locking of each call is not needed.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
