@@ -1,10 +1,3 @@
-# The environment of every test. gtest_discover_tests splits list values, so the one
-# variable that ENVIRONMENT can carry and the one that ENVIRONMENT_MODIFICATION can carry
-# name the samples folders; the test main itself sets QT_QPA_PLATFORM=offscreen.
-set(LESSON_TEST_ENVIRONMENT
-  PROPERTIES ENVIRONMENT "LESSON_SAMPLES=${PROJECT_SOURCE_DIR}/samples"
-  ENVIRONMENT_MODIFICATION "LESSON_SAMPLES_BUILD=set:${PROJECT_BINARY_DIR}/samples")
-
 # lesson_program(NAME SOURCES ... [TESTS ...] [LIBS ...])
 # Builds NAME_lib from the program's sources (all but main.cpp), the program NAME from
 # main.cpp, and NAME_tests from the test sources, registered with CTest.
@@ -24,8 +17,7 @@ function(lesson_program name)
   if(P_TESTS)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE ${name}_lib lesson_testing)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-      ${LESSON_TEST_ENVIRONMENT})
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
@@ -35,7 +27,6 @@ function(lesson_unit_tests name)
   if(sources)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN} lesson_testing)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      ${LESSON_TEST_ENVIRONMENT})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -18,8 +18,8 @@ TempWorkDir::~TempWorkDir()
 void TempWorkDir::copySample(const QString& name, const QString& as) const
 {
     const QString target = filePath(as.isEmpty() ? name : as);
-    for (const char* var : {"LESSON_SAMPLES_BUILD", "LESSON_SAMPLES"}) {
-        const QString source = QDir(qEnvironmentVariable(var)).filePath(name);
+    for (const char* folder : {LESSON_BUILD_SAMPLES, LESSON_SOURCE_SAMPLES}) {
+        const QString source = QDir(QString::fromUtf8(folder)).filePath(name);
         if (QFile::exists(source)) {
             QFile::remove(target);
             ASSERT_TRUE(QFile::copy(source, target)) << qPrintable(source);

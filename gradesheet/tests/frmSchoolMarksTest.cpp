@@ -15,8 +15,6 @@ class GradesheetTest : public LessonTest {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("LESSON_SAMPLES"))
-            qputenv("LESSON_SAMPLES", LESSON_SAMPLES_DIR);
         LessonTest::SetUp();
         std::fill(&arrMarks[0][0], &arrMarks[0][0] + 35, 0);
         start(QStringLiteral("/opt/lesson/Gradesheet"),
