@@ -13,13 +13,14 @@ namespace {
 
 // A label that takes its font and colour from its own settings, not from the window's style.
 QLabel* makeClockLabel(QWidget* parent, const QString& name, QRect place, const QString& text,
-                       int pointSize, QFont::Weight weight)
+                       int size, QFont::Weight weight)
 {
     auto* label = makeControl<QLabel>(parent, name, place.left(), place.top(), place.width(),
                                       place.height());
     label->setText(text);
     QFont font(QStringLiteral("Roboto"));
-    font.setPointSize(pointSize);
+    // The cross-platform toolkit measures font sizes in device-independent pixels.
+    font.setPixelSize(size);
     font.setWeight(weight);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -48,11 +48,11 @@ TEST_F(HourspeakTest, DesignTextsUntilTheFirstTick)
     EXPECT_EQ(f->lblHeader->geometry(), QRect(16, 24, 385, 57));
     EXPECT_EQ(f->lblHours->geometry(), QRect(16, 168, 409, 41));
     EXPECT_EQ(f->lblDate->geometry(), QRect(16, 208, 409, 33));
-    EXPECT_EQ(f->lblHeader->font().pointSize(), 48);
+    EXPECT_EQ(f->lblHeader->font().pixelSize(), 48);
     EXPECT_EQ(f->lblHeader->font().weight(), QFont::Bold);
-    EXPECT_EQ(f->lblMinutes->font().pointSize(), 36);
+    EXPECT_EQ(f->lblMinutes->font().pixelSize(), 36);
     EXPECT_EQ(f->lblMinutes->font().weight(), QFont::Light);
-    EXPECT_EQ(f->lblDate->font().pointSize(), 24);
+    EXPECT_EQ(f->lblDate->font().pixelSize(), 24);
     EXPECT_EQ(f->lblDate->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_TRUE(f->tmrTimer->isActive());
     EXPECT_EQ(f->tmrTimer->interval(), 1000);
