@@ -11,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -409,23 +409,51 @@ TEST_F(FitrosterTest, RestoreBringsBackTheBackupUnsorted)
     EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), work->readFile(QStringLiteral("HealthBackup.mdb")));
 }
 
-TEST_F(FitrosterTest, RestoreWithoutTheBackupKeepsTheDatabase)
+TEST_F(FitrosterTest, RestoreThatCannotCopyTheBackupKeepsTheDatabase)
 {
-    startProgram();
-    click(frmQuestion2->btn222);
-    host.take();
-    const QByteArray before = work->readFile(QStringLiteral("Health.mdb"));
-    QFile::remove(work->filePath(QStringLiteral("HealthBackup.mdb")));
-    click(frmQuestion2->btnRestoreDB);
-    EXPECT_EQ(host.take(), (std::vector<Box>{{QStringLiteral("error"), QStringLiteral("Fitroster"),
-                                              QStringLiteral("The database was not restored: HealthBackup.mdb "
-                                                             "cannot be found. Health.mdb is unchanged.")}}));
-    EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), before);
-    EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 13);
-    EXPECT_EQ(frmQuestion2->dbgData->DataSource()->DataSet(), static_cast<TDataSet*>(frmQuestion2->tblMember));
-    frmQuestion2->edtSearch->setText(QStringLiteral("BoqL903"));
-    click(frmQuestion2->btn212);
-    EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Boqo Lentsane joined on 2017/08/01")});
+    struct Case {
+        const char* name;
+        std::function<void(const TempWorkDir&)> spoil;
+        const char* why;
+    };
+    const QString backup = QStringLiteral("HealthBackup.mdb");
+    const Case cases[] = {
+        {"missing", [&](const TempWorkDir& w) { QFile::remove(w.filePath(backup)); }, "cannot be found"},
+        {"a folder", [&](const TempWorkDir& w) {
+             QFile::remove(w.filePath(backup));
+             QDir(w.path()).mkdir(backup);
+         }, "cannot be"},
+    };
+    for (const Case& c : cases) {
+        work.reset();   // the old folder gives the current directory back before the new takes it
+        work = std::make_unique<TempWorkDir>();
+        work->copySample(QStringLiteral("Health.mdb"));
+        work->copySample(backup);
+        startProgram();
+        click(frmQuestion2->btn222);
+        host.take();
+        const QByteArray before = work->readFile(QStringLiteral("Health.mdb"));
+        c.spoil(*work);
+
+        click(frmQuestion2->btnRestoreDB);
+        const auto boxes = host.take();
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].kind, QStringLiteral("error"));
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The database was not restored: HealthBackup.mdb ")
+                                             + QString::fromLatin1(c.why))) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("Health.mdb is unchanged."))) << c.name;
+        EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), before) << c.name;
+        EXPECT_EQ(QDir(work->path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("Health.mdb")}) << c.name;
+
+        // The program is connected to the unchanged database again.
+        EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 13) << c.name;
+        EXPECT_EQ(frmQuestion2->dbgData->DataSource()->DataSet(), static_cast<TDataSet*>(frmQuestion2->tblMember));
+        frmQuestion2->edtSearch->setText(QStringLiteral("BoqL903"));
+        click(frmQuestion2->btn212);
+        EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Boqo Lentsane joined on 2017/08/01")});
+        stop();
+    }
 }
 
 TEST_F(FitrosterTest, RestoreWhenTheDatabaseIsMissingMakesIt)
