@@ -166,12 +166,10 @@ TfrmQuestion2::TfrmQuestion2() : TForm(QStringLiteral("frmQuestion2"))
     chkSmoke->setText(QStringLiteral("Smoke"));
     chkSmoke->setChecked(true);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{edtEmail, edtDate, sedHeight, sedWeight, chkSmoke})
+    for (QWidget* w : std::initializer_list<QWidget*>{sedHeight, sedWeight, chkSmoke})
+        w->setFont(fontNamed(QStringLiteral("Consolas"), 13, true));
+    for (QWidget* w : std::initializer_list<QWidget*>{edtName, edtEmail, edtDate, sedHeight, sedWeight, chkSmoke})
         paintText(w, hotLight());
-    paintText(edtName, hotLight());
-    for (QSpinBox* spin : {sedHeight, sedWeight})
-        spin->setFont(fontNamed(QStringLiteral("Consolas"), 13, true));
-    chkSmoke->setFont(fontNamed(QStringLiteral("Consolas"), 13, true));
 
     btnRestoreDB = makeButton(this, QStringLiteral("btnRestoreDB"), 8, 408, 105, 17,
                               QStringLiteral("Restore Database"));
