@@ -33,7 +33,10 @@ public:
 // The fonts the designs name, mapped to fonts a Debian desktop has.
 void substituteFonts()
 {
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    // Tahoma is narrow: DejaVu Sans in its condensed face keeps captions inside their
+    // designed widths, the ordinary face serves where the condensed one is missing.
+    const QStringList dejaVu{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), dejaVu);
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"));
