@@ -5,6 +5,7 @@
 #include "Binding.h"
 #include "Controls.h"
 #include "DBGrid.h"
+#include "Label.h"
 #include "dmoViolations.h"
 
 #include <QHeaderView>
@@ -18,10 +19,9 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     setDesign(QStringLiteral("Traffic Violations"), 818, 279, FormPosition::Default,
               QStringLiteral("Tahoma"), 11);
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), 24, 32, QStringLiteral("Traffic violations"));
-    // The caption keeps its whole text in whatever font stands in for Tahoma.
+    Label1 = makeDesignLabel(this, QStringLiteral("Label1"), 24, 32, 176, 25, QStringLiteral("Traffic violations"));
     Label1->setFont(fontOf(this, 21, true));
-    Label1->adjustSize();
+    fitLabel(Label1);
 
     dbgOwners = makeControl<TDBGrid>(this, QStringLiteral("dbgOwners"), 168, 80, 633, 184);
     dbgOwners->setTitleFont(fontOf(this, 11));

@@ -3,12 +3,13 @@
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Binding.h"
+#include "Choices.h"
 #include "Controls.h"
 #include "DBGrid.h"
 #include "Format.h"
+#include "Label.h"
 #include "dmoMusic.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,24 +32,17 @@ QString pattern(const QLineEdit* edit)
     return QLatin1Char('%') + edit->text() + QLatin1Char('%');
 }
 
-// The chosen entry of a combo box; -1 once its text has been typed over and names none.
-int chosenEntry(const QComboBox* box)
-{
-    return box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-}
-
-QComboBox* makeCombo(QWidget* parent, const QString& name, int left, int top, int width,
+TComboBox* makeCombo(QWidget* parent, const QString& name, int left, int top, int width,
                      const QStringList& items)
 {
-    auto* box = makeControl<QComboBox>(parent, name, left, top, width, 21);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    box->setCurrentIndex(0);
+    auto* box = makeControl<TComboBox>(parent, name, left, top, width, 21);
+    for (const QString& item : items)
+        box->Items.Add(item);
+    box->setItemIndex(0);
     return box;
 }
 
-// A label sized to its caption in whatever font stands in for Tahoma.
+// A label sized to its caption.
 QLabel* makeBoldLabel(QWidget* parent, const QString& name, int left, int top,
                       const QString& caption, int pixels)
 {
@@ -65,7 +59,9 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     setDesign(QStringLiteral("Music Searcher"), 848, 427, FormPosition::Default,
               QStringLiteral("Tahoma"), 11);
 
-    Label1 = makeBoldLabel(this, QStringLiteral("Label1"), 24, 24, QStringLiteral("Music Searcher"), 21);
+    Label1 = makeDesignLabel(this, QStringLiteral("Label1"), 24, 24, 158, 25, QStringLiteral("Music Searcher"));
+    Label1->setFont(fontOf(this, 21, true));
+    fitLabel(Label1);
 
     DBGrid1 = makeControl<TDBGrid>(this, QStringLiteral("DBGrid1"), 8, 64, 832, 193);
     DBGrid1->setTitleFont(fontOf(this, 11));
@@ -196,8 +192,8 @@ void TForm1::btnNumberClick(QObject*)
                                          QStringLiteral("popularity"), QStringLiteral("loudness"),
                                          QStringLiteral("beats_per_minute")};
     static const QStringList aSymbols = {QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<")};
-    const int iField = chosenEntry(cbxField);
-    const int iSymbol = chosenEntry(cbxSymbol);
+    const int iField = cbxField->ItemIndex();
+    const int iSymbol = cbxSymbol->ItemIndex();
     const QString sColumn = iField >= 0 ? aColumns.at(iField) : QString();
     const QString sSymbol = iSymbol >= 0 ? aSymbols.at(iSymbol) : QString();
     const QString sCondition = QStringLiteral("SELECT * FROM music WHERE %1 %2 ").arg(sColumn, sSymbol);

@@ -2,10 +2,10 @@
 
 #include "Form.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TComboBox;
 class TDBGrid;
 
 // The music searcher: the songs grid, the search boxes, and a label that shows the last
@@ -34,8 +34,8 @@ public:
     QLineEdit* edtAlbum;
     QLineEdit* edtSong;
     QLineEdit* edtGenre;
-    QComboBox* cbxField;
-    QComboBox* cbxSymbol;
+    TComboBox* cbxField;
+    TComboBox* cbxSymbol;
     QLineEdit* edtNumber;
     QPushButton* btnArtist;
     QPushButton* btnAlbum;

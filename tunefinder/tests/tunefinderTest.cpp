@@ -3,6 +3,7 @@
 
 #include "ADOConnection.h"
 #include "ADOQuery.h"
+#include "Choices.h"
 #include "DBGrid.h"
 #include "LessonTest.h"
 
@@ -89,6 +90,7 @@ TEST_F(TunefinderTest, DesignAsLaidOut)
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Music Searcher"));
     EXPECT_EQ(Form1->size(), QSize(848, 427));
     EXPECT_EQ(Form1->Label1->pos(), QPoint(24, 24));
+    EXPECT_GE(Form1->Label1->width(), 158);
     EXPECT_EQ(Form1->Label1->text(), QStringLiteral("Music Searcher"));
     EXPECT_EQ(grid()->geometry(), QRect(8, 64, 832, 193));
     const struct {
@@ -210,7 +212,9 @@ TEST_F(TunefinderTest, NumberSearchWithoutANumberFailsAndEmptiesTheGrid)
 TEST_F(TunefinderTest, TypedOverComboGivesAMalformedStatement)
 {
     Form1->edtNumber->setText(QStringLiteral("2000"));
-    Form1->cbxField->setEditText(QStringLiteral("Years"));
+    QTest::keyClick(Form1->cbxField->lineEdit(), Qt::Key_End);
+    QTest::keyClicks(Form1->cbxField->lineEdit(), QStringLiteral("s"));
+    ASSERT_EQ(Form1->cbxField->Text(), QStringLiteral("Years"));
     click(Form1->btnNumber);
     EXPECT_EQ(Form1->lblSqlQuery->text(), QStringLiteral("SELECT * FROM music WHERE  = 2000"));
     const auto boxes = host.take();
