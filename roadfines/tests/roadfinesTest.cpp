@@ -165,7 +165,9 @@ TEST_F(RoadfinesTest, Question35DeletesTheTwoOwnersOnce)
 
 TEST_F(RoadfinesTest, GridEditsAreWrittenOnLeavingTheRowAndDeletesAreConfirmed)
 {
+    // The edit stays pending only while the grid has the focus.
     Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     grid()->setFocus();
     const QModelIndex surname = grid()->model()->index(0, 1);
     grid()->setCurrentIndex(surname);
