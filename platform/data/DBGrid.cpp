@@ -259,10 +259,18 @@ void TDBGrid::applyWidths()
                 setColumnWidth(int(c), m_columns[c].width);
         return;
     }
-    // Without a column list each column is as wide as its title and first rows need.
-    resizeColumnsToContents();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnWidth(c, std::clamp(columnWidth(c), 40, 250));
+    // Without a column list each column is as wide as its title and first rows need, set
+    // when the fields change, so that sorting or editing does not make the columns jump.
+    const QStringList shown = titles();
+    if (shown != m_sizedFor || int(m_autoWidths.size()) != m_model->columnCount()) {
+        m_sizedFor = shown;
+        resizeColumnsToContents();
+        m_autoWidths.clear();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            m_autoWidths.push_back(std::clamp(columnWidth(c), 40, 250));
+    }
+    for (size_t c = 0; c < m_autoWidths.size(); ++c)
+        setColumnWidth(int(c), m_autoWidths[c]);
 }
 
 void TDBGrid::followDataSet(int row)

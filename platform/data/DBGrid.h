@@ -56,6 +56,8 @@ private:
     QPointer<TDataSource> m_dataSource;
     DataSetModel* m_model;
     std::vector<TColumn> m_columns;
+    QStringList m_sizedFor;   // the titles the automatic widths were set for
+    std::vector<int> m_autoWidths;
     bool m_editing = false;
     bool m_following = false;
 };

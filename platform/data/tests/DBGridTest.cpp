@@ -182,3 +182,15 @@ TEST_F(GridTest, LeavingTheGridWritesThePendingEdit)
     EXPECT_EQ(scalar(QStringLiteral("t.mdb"), "SELECT Surname FROM tblOwners WHERE OwnerID = '2'").toString(),
               QStringLiteral("Bester"));
 }
+
+TEST_F(GridTest, AutomaticWidthsStayWhileTheRowsChange)
+{
+    grid.setDataSource(&source);
+    open(QStringLiteral("SELECT * FROM tblOwners"));
+    const int width = grid.columnWidth(1);
+    grid.setColumnWidth(1, width);
+    qry.setSort(QStringLiteral("Surname DESC"));
+    EXPECT_EQ(grid.columnWidth(1), width);
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("Cele"));
+    EXPECT_EQ(grid.currentIndex().row(), 2);   // the current record, Adams, moved to the end
+}
