@@ -121,13 +121,13 @@ QString formatFloat(const QString& pattern, double value)
 QString formatCurrency(double value)
 {
     const FormatSettings& fs = formatSettings();
-    QString number = formatFloat(QStringLiteral("#,##0.") + QString(fs.currencyDecimals, u'0'),
-                                 std::fabs(value));
-    if (fs.currencyDecimals == 0)
-        number = formatFloat(QStringLiteral("#,##0"), std::fabs(value));
-    const bool negative = value < 0 && number != formatFloat(QStringLiteral("0"), 0.0)
-                          && std::any_of(number.cbegin(), number.cend(),
-                                         [](QChar c) { return c.isDigit() && c != u'0'; });
+    QString pattern = QStringLiteral("#,##0");
+    if (fs.currencyDecimals > 0)
+        pattern += u'.' + QString(fs.currencyDecimals, u'0');
+    QString number = formatFloat(pattern, value);
+    const bool negative = number.startsWith(u'-');
+    if (negative)
+        number.remove(0, 1);
     return (negative ? QStringLiteral("-") : QString()) + fs.currencyString + number;
 }
 

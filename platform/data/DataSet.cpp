@@ -16,12 +16,6 @@
 
 namespace {
 
-bool isNumericKind(FieldKind kind)
-{
-    return kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::Float
-           || kind == FieldKind::Currency;
-}
-
 [[noreturn]] void databaseError(const QString& message)
 {
     throw EDatabaseError(message);
