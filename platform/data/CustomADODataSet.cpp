@@ -184,14 +184,14 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     if (jetSingleTableSelect(text, table, withRowId)) {
         try {
             statement = connection->prepareNative(withRowId);
-            for (int c = 1; c < sqlite3_column_count(statement) && statement; ++c) {
+            for (int c = 0; statement && c < sqlite3_column_count(statement) - 1; ++c) {
                 const char* origin = sqlite3_column_table_name(statement, c);
                 if (!origin || QString::fromUtf8(origin).compare(table, Qt::CaseInsensitive) != 0
                     || !sqlite3_column_origin_name(statement, c))
                     statement = nullptr;
             }
             if (statement)
-                m_table = QString::fromUtf8(sqlite3_column_table_name(statement, 1));
+                m_table = QString::fromUtf8(sqlite3_column_table_name(statement, 0));
         } catch (const EOleException&) {
             statement = nullptr;   // no row id to be had: the listing is read-only
         }
@@ -199,9 +199,10 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     if (!statement)
         statement = connection->prepare(text);
     ResetOnExit reset{statement};
-    const int first = m_table.isEmpty() ? 0 : 1;
-    const int columns = sqlite3_column_count(statement) - first;
-    if (columns <= 0 && first == 0)
+    // An editable listing carries the row id as its last column.
+    const bool withId = !m_table.isEmpty();
+    const int columns = sqlite3_column_count(statement) - (withId ? 1 : 0);
+    if (columns <= 0)
         throw EOleException(QStringLiteral("CommandText does not return a result set"));
     bindParameters(statement);
 
@@ -209,20 +210,20 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     std::vector<bool> known(columns, false);
     for (int c = 0; c < columns; ++c) {
         FieldDef def;
-        QString name = QString::fromUtf8(sqlite3_column_name(statement, c + first));
+        QString name = QString::fromUtf8(sqlite3_column_name(statement, c));
         for (int k = 1; std::any_of(result.fields.begin(), result.fields.end(),
                                     [&](const FieldDef& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
              ++k)
-            name = QString::fromUtf8(sqlite3_column_name(statement, c + first)) + u'_' + QString::number(k);
+            name = QString::fromUtf8(sqlite3_column_name(statement, c)) + u'_' + QString::number(k);
         def.name = name;
-        known[c] = kindFromDeclaredType(sqlite3_column_decltype(statement, c + first), def.kind);
+        known[c] = kindFromDeclaredType(sqlite3_column_decltype(statement, c), def.kind);
         if (!m_table.isEmpty()) {
-            def.origin = QString::fromUtf8(sqlite3_column_origin_name(statement, c + first));
+            def.origin = QString::fromUtf8(sqlite3_column_origin_name(statement, c));
             int autoIncrement = 0;
             if (sqlite3_table_column_metadata(connection->handle(),
-                                              sqlite3_column_database_name(statement, c + first),
-                                              sqlite3_column_table_name(statement, c + first),
-                                              sqlite3_column_origin_name(statement, c + first),
+                                              sqlite3_column_database_name(statement, c),
+                                              sqlite3_column_table_name(statement, c),
+                                              sqlite3_column_origin_name(statement, c),
                                               nullptr, nullptr, nullptr, nullptr, &autoIncrement) == SQLITE_OK
                 && autoIncrement) {
                 def.kind = FieldKind::AutoInc;
@@ -238,11 +239,11 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::vector<QVariant> row;
-        row.reserve(columns + first);
+        row.reserve(columns + (withId ? 1 : 0));
         for (int c = 0; c < columns; ++c)
-            row.push_back(columnValue(statement, c + first));
-        if (first)
-            row.push_back(qlonglong(sqlite3_column_int64(statement, 0)));
+            row.push_back(columnValue(statement, c));
+        if (withId)
+            row.push_back(qlonglong(sqlite3_column_int64(statement, columns)));
         result.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)

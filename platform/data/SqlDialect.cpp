@@ -433,7 +433,8 @@ private:
             if (!value.isEmpty()) {
                 if (wrapCompare)
                     value = u'(' + value + QStringLiteral(") COLLATE NOCASE");
-                else if (sortTerms && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+                else if (sortTerms && !isColumnNumber(value)
+                         && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
                     value += QStringLiteral(" COLLATE NOCASE");
                 out << value;
             }
@@ -444,9 +445,23 @@ private:
             lastWasCallable = false;
             wrapCompare = false;
         }
+        static bool isColumnNumber(const QString& term)
+        {
+            bool number = false;
+            term.toInt(&number);
+            return number;
+        }
         void boundary(const QString& text, bool comparison)
         {
             flush();
+            // IN and BETWEEN compare with the collation of their left operand.
+            if (text == QLatin1String("IN") || text == QLatin1String("BETWEEN")) {
+                qsizetype k = out.size() - 1;
+                if (k >= 0 && out[k] == QLatin1String("NOT"))
+                    --k;
+                if (k >= 0 && !isBoundaryWord(out[k]) && !out[k].endsWith(QLatin1String("COLLATE NOCASE")))
+                    out[k] = u'(' + out[k] + QStringLiteral(") COLLATE NOCASE");
+            }
             out << text;
             if (text == QLatin1String("SET"))
                 inSet = true;
@@ -494,6 +509,34 @@ QStringList jetParameterNames(const QString& statement)
     }
     return names;
 }
+
+namespace {
+
+// Where FROM of the outermost SELECT starts in a translated statement; -1 if nowhere.
+qsizetype topLevelFrom(const QString& sql)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return -1;
+            i = close;   // a doubled quote reads as two literals, which is as good here
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+                   && (i == 0 || !isWordChar(sql[i - 1]))
+                   && (i + 4 >= sql.size() || !isWordChar(sql[i + 4]))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId)
 {
@@ -543,9 +586,11 @@ bool jetSingleTableSelect(const QString& statement, QString& table, QString& wit
         return false;
     if (table.startsWith(u'"'))
         table = table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    // The row id goes last among the columns, so that column numbers of ORDER BY still hold.
     const QString translated = translateJetSql(statement);
-    if (!translated.startsWith(QLatin1String("SELECT ")))
+    const qsizetype at = topLevelFrom(translated);
+    if (at < 0)
         return false;
-    withRowId = QStringLiteral("SELECT %1.rowid , ").arg(qualifier) + translated.mid(7);
+    withRowId = translated.left(at) + QStringLiteral(", %1.rowid ").arg(qualifier) + translated.mid(at);
     return true;
 }

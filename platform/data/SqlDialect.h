@@ -10,7 +10,8 @@
 //    ISO-8601 text;
 //  - a + b becomes jet_plus(a, b), which joins texts and adds numbers at run time;
 //  - a / b divides with the fraction kept, also for two whole numbers;
-//  - comparisons of text and ORDER BY / GROUP BY terms ignore case (COLLATE NOCASE);
+//  - comparisons of text (also IN and BETWEEN) and ORDER BY / GROUP BY terms ignore case
+//    (COLLATE NOCASE);
 //  - LEFT, RIGHT, MID, LEN, UCASE, LCASE, YEAR, MONTH, DAY, ROUND (halves to even),
 //    FORMAT (named formats such as "Currency"), NOW and DATE call the connection's
 //    functions (registerJetFunctions).
@@ -24,7 +25,7 @@ QStringList jetParameterNames(const QString& statement);
 
 // A listing from one table ("SELECT ... FROM t [alias] [WHERE ...] [ORDER BY ...]", no
 // grouping, joins or DISTINCT): its table's name as written and the translated statement
-// with the row id put first among the columns. False for any other statement.
+// with the row id put last among the columns. False for any other statement.
 bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId);
 
 struct sqlite3;

@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"FormatPattern", R"(SELECT FORMAT(0.25, "#.00"))", ".25"},
         DialectCase{"DateLiteralYearFirst", "SELECT COUNT(*) FROM people WHERE Born = #1993/01/01#", 1},
         DialectCase{"DateLiteralMonthFirst", "SELECT COUNT(*) FROM people WHERE Born < #1/1/1993#", 1},
+        DialectCase{"SignThenPlus", "SELECT -1 + 2 * -3", -7},
+        DialectCase{"TextInListAndCase", R"(SELECT CASE WHEN Name IN ("SMITH", "x") THEN "yes" ELSE "no" END FROM people)", "yes"},
+        DialectCase{"TextNotBetween", R"(SELECT COUNT(*) FROM people WHERE Name NOT BETWEEN "A" AND "r")", 2},
+        DialectCase{"OrderByColumnNumber", "SELECT Name, Born FROM people ORDER BY 2 DESC, 1", "Smith"},
+        DialectCase{"OrderByAlias", R"(SELECT Name AS Who FROM people WHERE Name <> "Jones" ORDER BY Who DESC, Born)", "smith"},
         DialectCase{"CommentsAreIgnored", "SELECT 1 -- + \"x\"\n + 2 /* [ */", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
