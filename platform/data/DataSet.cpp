@@ -295,8 +295,14 @@ void TDataSet::Open()
     m_state = DataSetState::Browse;
     m_modified = false;
     m_current = m_rows.empty() ? -1 : 0;
-    if (!m_sort.isEmpty())
-        applySort();
+    if (!m_sort.isEmpty()) {
+        try {
+            applySort();
+        } catch (...) {
+            Close();   // a sort naming no field of the new result fails the open
+            throw;
+        }
+    }
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
