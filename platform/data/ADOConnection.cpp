@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -52,6 +53,26 @@ QString capitalised(QString message)
     if (!message.isEmpty())
         message[0] = message[0].toUpper();
     return message;
+}
+
+// The database's message in the words a reader of the error box understands.
+QString providerMessage(const QString& message)
+{
+    static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
+    static const QRegularExpression table(QStringLiteral("^no such table: (.*)$"));
+    static const QRegularExpression column(QStringLiteral("^no such column: (.*)$"));
+    static const QRegularExpression function(QStringLiteral("^no such function: (.*)$"));
+    if (const auto m = near.match(message); m.hasMatch())
+        return QStringLiteral("Syntax error in the SQL statement near '%1'").arg(m.captured(1));
+    if (const auto m = table.match(message); m.hasMatch())
+        return QStringLiteral("The database has no table named '%1'").arg(m.captured(1));
+    if (const auto m = column.match(message); m.hasMatch())
+        return QStringLiteral("No column named '%1' in the tables of the SQL statement").arg(m.captured(1));
+    if (const auto m = function.match(message); m.hasMatch())
+        return QStringLiteral("Undefined function '%1' in expression").arg(m.captured(1));
+    if (message == QLatin1String("incomplete input"))
+        return QStringLiteral("Syntax error: the SQL statement is incomplete");
+    return capitalised(message);
 }
 
 } // namespace
@@ -180,7 +201,7 @@ void TADOConnection::releaseStatements()
 
 QString TADOConnection::errorMessage() const
 {
-    return m_db ? capitalised(QString::fromUtf8(sqlite3_errmsg(m_db)))
+    return m_db ? providerMessage(QString::fromUtf8(sqlite3_errmsg(m_db)))
                 : QStringLiteral("The connection is closed");
 }
 

@@ -54,7 +54,7 @@ public:
     sqlite3* handle() const { return m_db; }
     // Raises EOleException with the database's message for a failed call.
     [[noreturn]] void fail(const QString& context = {}) const;
-    // The database's message for the last failed call, capitalised.
+    // The database's message for the last failed call, in the provider's words.
     QString errorMessage() const;
 
 signals:

@@ -90,3 +90,27 @@ TEST_F(DataTest, DesignActiveComponentsOpenWithTheirModule)
     for (const auto& opener : module.openers())
         EXPECT_THROW(opener(), EOleException);
 }
+
+TEST_F(DataTest, ProviderMessagesNameWhatIsWrong)
+{
+    makeDatabase(QStringLiteral("music.mdb"), "CREATE TABLE music (year INTEGER);");
+    connect(QStringLiteral("music.mdb"));
+    struct Case {
+        const char* statement;
+        const char* message;
+    };
+    for (const Case& c : {Case{"SELECT * FROM musik", "The database has no table named 'musik'"},
+                          Case{"SELECT * FROM music WHERE  > :number", "Syntax error in the SQL statement near '>'"},
+                          Case{"SELECT * FROM music WHERE yeer = 1", "No column named 'yeer' in the tables of the SQL statement"},
+                          Case{"SELECT * FROM music WHERE", "Syntax error: the SQL statement is incomplete"}}) {
+        qry.SQL.setText(QString::fromLatin1(c.statement));
+        if (qry.Parameters.Count() > 0)
+            qry.Parameters.Items(0).Value = 2000;
+        try {
+            qry.Open();
+            ADD_FAILURE() << c.statement;
+        } catch (const EOleException& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+    }
+}
