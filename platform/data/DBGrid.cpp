@@ -53,6 +53,12 @@ public:
                 m_titles << dataSet->Fields(f)->FieldName();
                 m_fields.push_back(f);
             }
+        } else if (dataSet) {
+            // Fields declared at design have their titles even while the dataset is closed.
+            for (const FieldDef& def : dataSet->declaredFields()) {
+                m_titles << def.name;
+                m_fields.push_back(-1);
+            }
         }
         endResetModel();
     }

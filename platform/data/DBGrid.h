@@ -18,7 +18,8 @@ struct TColumn {
 // A data-aware grid: it shows the rows of its data source's dataset, the field names as
 // titles, and keeps its current row and the dataset's current record together. With a
 // column list of its own it shows those columns, and their titles even while the dataset
-// is closed; without one it shows every field, and nothing while the dataset is closed.
+// is closed; without one it shows every field, and while the dataset is closed the titles
+// of the fields it declares, or nothing.
 // A cell edit puts the record in edit state; the row is written when the user leaves it;
 // Ctrl+Del asks before deleting the row. Read-only datasets allow no editing.
 class TDBGrid : public QTableView {

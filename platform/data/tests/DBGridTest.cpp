@@ -67,6 +67,9 @@ TEST_F(GridTest, ColumnListShowsItsTitlesAndWidthsEvenWhenClosed)
     EXPECT_EQ(grid.titles(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Score")}));
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.columnWidth(0), 120);
+    grid.setColumns({});
+    EXPECT_EQ(grid.titles(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Score")}));   // declared
+    grid.setColumns({{QStringLiteral("Surname"), 120}, {QStringLiteral("Score"), 50}});
     open(QStringLiteral("SELECT * FROM tblOwners"));
     EXPECT_EQ(row(0), (QStringList{QStringLiteral("Adams"), QStringLiteral(".25")}));
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("Botha"), QStringLiteral(".00")}));
