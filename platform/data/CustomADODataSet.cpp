@@ -67,6 +67,25 @@ QVariant columnValue(sqlite3_stmt* statement, int column)
     }
 }
 
+void storeColumn(RowStore& rows, sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        rows.addInteger(sqlite3_column_int64(statement, column));
+        return;
+    case SQLITE_FLOAT:
+        rows.addFloat(sqlite3_column_double(statement, column));
+        return;
+    case SQLITE_NULL:
+        rows.addNull();
+        return;
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        rows.addText(text, sqlite3_column_bytes(statement, column));
+    }
+    }
+}
+
 void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 {
     if (value.isNull()) {
@@ -207,6 +226,7 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     bindParameters(statement);
 
     OpenResult result;
+    result.rows = RowStore(columns + (withId ? 1 : 0));
     std::vector<bool> known(columns, false);
     for (int c = 0; c < columns; ++c) {
         FieldDef def;
@@ -237,30 +257,33 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     }
 
     int rc;
+    RowStore& rows = result.rows;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(columns + (withId ? 1 : 0));
         for (int c = 0; c < columns; ++c)
-            row.push_back(columnValue(statement, c));
+            storeColumn(rows, statement, c);
         if (withId)
-            row.push_back(qlonglong(sqlite3_column_int64(statement, columns)));
-        result.rows.push_back(std::move(row));
+            rows.addInteger(sqlite3_column_int64(statement, columns));
     }
     if (rc != SQLITE_DONE)
         throw EOleException(connection->errorMessage());
 
     // A computed column takes its kind from its first value.
     for (int c = 0; c < columns; ++c) {
-        if (known[c])
-            continue;
-        for (const auto& row : result.rows) {
-            const QVariant& v = row[c];
-            if (v.isNull())
+        for (int r = 0; !known[c] && r < rows.rowCount(); ++r) {
+            switch (rows.kind(r, c)) {
+            case RowStore::Kind::Null:
                 continue;
-            result.fields[c].kind = v.typeId() == QMetaType::LongLong ? FieldKind::Integer
-                                    : v.typeId() == QMetaType::Double ? FieldKind::Float
-                                                                      : FieldKind::String;
-            break;
+            case RowStore::Kind::Integer:
+                result.fields[c].kind = FieldKind::Integer;
+                break;
+            case RowStore::Kind::Float:
+                result.fields[c].kind = FieldKind::Float;
+                break;
+            case RowStore::Kind::Text:
+                result.fields[c].kind = FieldKind::String;
+                break;
+            }
+            known[c] = true;
         }
     }
     return result;

@@ -277,24 +277,19 @@ void TDataSet::Open()
     OpenResult result = internalOpen();
     const int found = int(result.fields.size());
     buildFields(std::move(result.fields));
-    m_rows = std::move(result.rows);
+    m_store = std::move(result.rows);
     if (!m_fieldColumn.empty()) {
         // Put the columns in the order of the declared fields; hidden values stay behind.
-        for (auto& row : m_rows) {
-            std::vector<QVariant> ordered;
-            ordered.reserve(m_fieldColumn.size() + row.size() - found);
-            for (int column : m_fieldColumn)
-                ordered.push_back(row[column]);
-            for (size_t k = found; k < row.size(); ++k)
-                ordered.push_back(row[k]);
-            row = std::move(ordered);
-        }
+        std::vector<int> columns = m_fieldColumn;
+        for (int k = found; k < m_store.width(); ++k)
+            columns.push_back(k);
+        m_store = m_store.reordered(columns);
     }
-    m_fetchOrder.resize(m_rows.size());
-    std::iota(m_fetchOrder.begin(), m_fetchOrder.end(), 0);
+    m_order.resize(m_store.rowCount());
+    std::iota(m_order.begin(), m_order.end(), 0);
     m_state = DataSetState::Browse;
     m_modified = false;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_order.empty() ? -1 : 0;
     if (!m_sort.isEmpty()) {
         try {
             applySort();
@@ -303,9 +298,9 @@ void TDataSet::Open()
             throw;
         }
     }
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_order.empty() ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_order.empty();
     emit dataChanged();
     emit stateChanged();
     emit currentChanged(m_current);
@@ -358,8 +353,8 @@ void TDataSet::Close()
     m_state = DataSetState::Inactive;
     m_modified = false;
     internalClose();
-    m_rows.clear();
-    m_fetchOrder.clear();
+    m_store.clear();
+    m_order.clear();
     m_buffer.clear();
     m_current = -1;
     m_insertRow = -1;
@@ -430,15 +425,15 @@ void TDataSet::moveTo(int row)
 void TDataSet::First()
 {
     checkBrowseOrPost();
-    moveTo(m_rows.empty() ? -1 : 0);
+    moveTo(m_order.empty() ? -1 : 0);
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_order.empty();
 }
 
 void TDataSet::Next()
 {
     checkBrowseOrPost();
-    if (m_current + 1 < int(m_rows.size())) {
+    if (m_current + 1 < int(m_order.size())) {
         moveTo(m_current + 1);
         m_bof = false;
     } else {
@@ -460,26 +455,26 @@ void TDataSet::Prior()
 void TDataSet::Last()
 {
     checkBrowseOrPost();
-    moveTo(int(m_rows.size()) - 1);
+    moveTo(int(m_order.size()) - 1);
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = m_order.empty();
 }
 
 void TDataSet::MoveBy(int distance)
 {
     checkBrowseOrPost();
-    if (m_rows.empty())
+    if (m_order.empty())
         return;
-    const int target = std::clamp(m_current + distance, 0, int(m_rows.size()) - 1);
+    const int target = std::clamp(m_current + distance, 0, int(m_order.size()) - 1);
     m_bof = distance < 0 && m_current + distance < 0;
-    m_eof = distance > 0 && m_current + distance >= int(m_rows.size());
+    m_eof = distance > 0 && m_current + distance >= int(m_order.size());
     if (target != m_current)
         moveTo(target);
 }
 
 int TDataSet::RecordCount() const
 {
-    return int(m_rows.size());
+    return int(m_order.size());
 }
 
 int TDataSet::RecNo() const
@@ -492,9 +487,9 @@ int TDataSet::RecNo() const
 void TDataSet::setRecNo(int recNo)
 {
     checkBrowseOrPost();
-    if (m_rows.empty())
+    if (m_order.empty())
         return;
-    const int target = std::clamp(recNo - 1, 0, int(m_rows.size()) - 1);
+    const int target = std::clamp(recNo - 1, 0, int(m_order.size()) - 1);
     m_bof = m_eof = false;
     if (target != m_current)
         moveTo(target);
@@ -502,7 +497,7 @@ void TDataSet::setRecNo(int recNo)
 
 int TDataSet::visibleRowCount() const
 {
-    return int(m_rows.size()) + (m_state == DataSetState::Insert ? 1 : 0);
+    return int(m_order.size()) + (m_state == DataSetState::Insert ? 1 : 0);
 }
 
 int TDataSet::currentRow() const
@@ -520,13 +515,13 @@ void TDataSet::Edit()
     checkActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return;
-    if (m_rows.empty()) {
+    if (m_order.empty()) {
         Insert();
         return;
     }
     if (!CanModify())
         databaseError(QStringLiteral("Cannot modify a read-only dataset"));
-    m_buffer = m_rows[m_current];
+    m_buffer = m_store.row(m_order[m_current]);
     m_state = DataSetState::Edit;
     m_modified = false;
     emit stateChanged();
@@ -537,8 +532,7 @@ void TDataSet::Insert()
     checkBrowseOrPost();
     if (!CanModify())
         databaseError(QStringLiteral("Cannot modify a read-only dataset"));
-    const size_t width = m_rows.empty() ? m_fields.size() : m_rows.front().size();
-    m_buffer.assign(std::max(width, m_fields.size()), QVariant());
+    m_buffer.assign(std::max(size_t(m_store.width()), m_fields.size()), QVariant());
     m_insertRow = std::max(m_current, 0);
     m_state = DataSetState::Insert;
     m_modified = false;
@@ -551,7 +545,7 @@ void TDataSet::Insert()
 void TDataSet::Append()
 {
     Insert();
-    m_insertRow = int(m_rows.size());
+    m_insertRow = int(m_order.size());
     emit dataChanged();
     emit currentChanged(m_insertRow);
 }
@@ -560,9 +554,10 @@ void TDataSet::Post()
 {
     checkActive();
     if (m_state == DataSetState::Edit) {
-        if (m_modified)
-            internalPost(false, m_rows[m_current], m_buffer);
-        m_rows[m_current] = std::move(m_buffer);
+        if (m_modified) {
+            internalPost(false, m_store.row(m_order[m_current]), m_buffer);
+            m_store.setRow(m_order[m_current], m_buffer);
+        }
         m_buffer.clear();
         m_state = DataSetState::Browse;
         m_modified = false;
@@ -571,9 +566,9 @@ void TDataSet::Post()
     } else if (m_state == DataSetState::Insert) {
         internalPost(true, {}, m_buffer);
         const int at = m_insertRow;
-        m_rows.insert(m_rows.begin() + at, std::move(m_buffer));
-        const int order = m_fetchOrder.empty() ? 0 : *std::max_element(m_fetchOrder.begin(), m_fetchOrder.end()) + 1;
-        m_fetchOrder.insert(m_fetchOrder.begin() + at, order);
+        if (m_store.width() == 0)
+            m_store = RowStore(int(m_buffer.size()));
+        m_order.insert(m_order.begin() + at, m_store.appendRow(m_buffer));
         m_buffer.clear();
         m_state = DataSetState::Browse;
         m_modified = false;
@@ -599,7 +594,7 @@ void TDataSet::Cancel()
         m_state = DataSetState::Browse;
         m_modified = false;
         m_insertRow = -1;
-        m_current = std::min(m_current, int(m_rows.size()) - 1);
+        m_current = std::min(m_current, int(m_order.size()) - 1);
         emit dataChanged();
         emit stateChanged();
         emit currentChanged(m_current);
@@ -613,22 +608,21 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (m_rows.empty())
+    if (m_order.empty())
         databaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     if (!CanModify())
         databaseError(QStringLiteral("Cannot modify a read-only dataset"));
     if (m_state == DataSetState::Edit)
         Cancel();
-    internalDelete(m_rows[m_current]);
-    m_rows.erase(m_rows.begin() + m_current);
-    m_fetchOrder.erase(m_fetchOrder.begin() + m_current);
+    internalDelete(m_store.row(m_order[m_current]));
+    m_order.erase(m_order.begin() + m_current);
     // The record that followed is current; after the last one there is none to follow.
-    if (m_current >= int(m_rows.size())) {
-        m_current = int(m_rows.size()) - 1;
+    if (m_current >= int(m_order.size())) {
+        m_current = int(m_order.size()) - 1;
         m_eof = true;
     }
-    m_bof = m_rows.empty() || m_current == 0;
-    if (m_rows.empty())
+    m_bof = m_order.empty() || m_current == 0;
+    if (m_order.empty())
         m_eof = true;
     emit dataChanged();
     emit currentChanged(m_current);
@@ -684,30 +678,16 @@ void TDataSet::applySort()
             name = name.mid(1, name.size() - 2);
         keys.push_back({FieldByName(name)->Index(), descending});
     }
-    std::vector<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const int currentRow = m_current >= 0 ? m_order[m_current] : -1;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         for (const Key& key : keys) {
-            const int c = compareValues(m_rows[a][key.field], m_rows[b][key.field]);
+            const int c = compareValues(m_store.value(a, key.field), m_store.value(b, key.field));
             if (c != 0)
                 return key.descending ? c > 0 : c < 0;
         }
-        return m_fetchOrder[a] < m_fetchOrder[b];
+        return a < b;   // the store keeps the fetched order
     });
-    std::vector<std::vector<QVariant>> rows;
-    std::vector<int> fetchOrder;
-    rows.reserve(m_rows.size());
-    fetchOrder.reserve(m_rows.size());
-    int current = -1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == m_current)
-            current = int(i);
-        rows.push_back(std::move(m_rows[order[i]]));
-        fetchOrder.push_back(m_fetchOrder[order[i]]);
-    }
-    m_rows = std::move(rows);
-    m_fetchOrder = std::move(fetchOrder);
-    m_current = current;
+    m_current = currentRow < 0 ? -1 : int(std::find(m_order.begin(), m_order.end(), currentRow) - m_order.begin());
 }
 
 QVariant TDataSet::currentValue(int field) const
@@ -717,7 +697,7 @@ QVariant TDataSet::currentValue(int field) const
         return m_buffer[field];
     if (m_current < 0)
         return {};
-    return m_rows[m_current][field];
+    return m_store.value(m_order[m_current], field);
 }
 
 void TDataSet::setCurrentValue(int field, const QVariant& value)
@@ -744,9 +724,9 @@ QVariant TDataSet::valueAt(int row, int field) const
     } else if (m_state == DataSetState::Edit && row == m_current) {
         return m_buffer[field];
     }
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= int(m_order.size()))
         return {};
-    return m_rows[row][field];
+    return m_store.value(m_order[row], field);
 }
 
 QString TDataSet::displayTextAt(int row, int field) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowStore.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -156,7 +158,7 @@ protected:
     // Fills the fields and rows; called by Open. Throw to fail the open.
     struct OpenResult {
         std::vector<FieldDef> fields;
-        std::vector<std::vector<QVariant>> rows;
+        RowStore rows;   // one cell per field, then any hidden values
     };
     virtual OpenResult internalOpen() = 0;
     virtual void internalClose() {}
@@ -182,8 +184,8 @@ private:
 
     std::vector<FieldDef> m_declared;
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::vector<std::vector<QVariant>> m_rows;
-    std::vector<int> m_fetchOrder;      // fetch position of each row, for an empty sort
+    RowStore m_store;                   // every row fetched or added, in that order
+    std::vector<int> m_order;           // the store's row of each record, in the shown order
     std::vector<QVariant> m_buffer;     // the record being edited or inserted
     std::vector<int> m_fieldColumn;     // result column of each field
     int m_current = -1;                 // 0-based row; -1 when none
