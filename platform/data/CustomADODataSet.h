@@ -71,5 +71,4 @@ protected:
 private:
     QPointer<TADOConnection> m_connection;
     QString m_table;                    // editable: the table written to
-    std::vector<QString> m_columns;     // editable: the column of each field
 };
