@@ -1,6 +1,5 @@
 #include "frmQuillanGroup.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Binding.h"
 #include "Controls.h"

@@ -1,6 +1,5 @@
 #include "frmCities.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Binding.h"
 #include "CitiesDM.h"

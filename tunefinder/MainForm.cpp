@@ -1,6 +1,5 @@
 #include "MainForm.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Binding.h"
 #include "Choices.h"

@@ -1,6 +1,5 @@
 #include "frmQuestion2.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "ADOTable.h"
 #include "Choices.h"

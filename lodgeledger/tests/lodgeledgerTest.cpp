@@ -1,7 +1,6 @@
 #include "dmoBandB.h"
 #include "frmQuillanGroup.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "DBGrid.h"
 #include "LessonTest.h"

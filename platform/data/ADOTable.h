@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ADOConnection.h"
 #include "CustomADODataSet.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ADOConnection.h"
 #include "DataSet.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 #include <vector>
 
-class TADOConnection;
 struct sqlite3_stmt;
 
 // A named parameter of a statement (":album"), given its value before the statement runs

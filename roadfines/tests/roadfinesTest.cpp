@@ -1,7 +1,6 @@
 #include "MainForm.h"
 #include "dmoViolations.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "DBGrid.h"
 #include "LessonTest.h"

@@ -1,7 +1,6 @@
 #include "CitiesDM.h"
 #include "frmCities.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "DBGrid.h"
 #include "LessonTest.h"

@@ -1,7 +1,6 @@
 #include "MainForm.h"
 #include "dmoMusic.h"
 
-#include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Choices.h"
 #include "DBGrid.h"
