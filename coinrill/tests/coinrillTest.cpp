@@ -5,38 +5,15 @@
 #include "DBGrid.h"
 #include "DateUtils.h"
 #include "FormatSettings.h"
+#include "DataTesting.h"
 #include "LessonTest.h"
 
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <sqlite3.h>
 
 namespace {
-
-// Runs one statement on the database file with a connection of its own; returns the rows,
-// each as its cells joined with "|".
-QStringList peek(const QString& file, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    QStringList rows;
-    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            cells << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
-        rows << cells.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 class CoinrillTest : public LessonTest {
 protected:
@@ -44,9 +21,9 @@ protected:
     void startWith(const QStringList& rows)
     {
         work->copySample(QStringLiteral("Coinrill.mdb"));
-        peek(db(), QStringLiteral("DELETE FROM Payments"));
+        fileRows(db(), QStringLiteral("DELETE FROM Payments"));
         for (const QString& row : rows)
-            peek(db(), QStringLiteral("INSERT INTO Payments (sender, receiver, payment, creation_date) "
+            fileRows(db(), QStringLiteral("INSERT INTO Payments (sender, receiver, payment, creation_date) "
                                       "VALUES (%1, '2026-01-05 10:00:00')").arg(row));
         startProgram();
     }
@@ -71,7 +48,7 @@ protected:
     // The open amounts as stored, with whether each has a repayment date.
     QStringList amounts() const
     {
-        return peek(db(), QStringLiteral("SELECT sender, receiver, printf('%.2f', payment), repayment_date IS NOT NULL "
+        return fileRows(db(), QStringLiteral("SELECT sender, receiver, printf('%.2f', payment), repayment_date IS NOT NULL "
                                          "FROM Payments ORDER BY rowid"));
     }
 };
@@ -151,7 +128,7 @@ TEST_F(CoinrillTest, RepeatedCentPaymentsSettleWithoutAPhantomDebt)
     pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("0.1"));
     pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("0.1"));
     EXPECT_EQ(amounts(), QStringList{QStringLiteral("X|Y|0.10|1")});
-    EXPECT_EQ(peek(db(), QStringLiteral("SELECT payment * 100 = round(payment * 100) FROM Payments")),
+    EXPECT_EQ(fileRows(db(), QStringLiteral("SELECT payment * 100 = round(payment * 100) FROM Payments")),
               QStringList{QStringLiteral("1")});
     pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("0.1"));
     EXPECT_TRUE(amounts().isEmpty());
@@ -163,7 +140,7 @@ TEST_F(CoinrillTest, DatesOfRepaymentAndCreationAreNow)
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("30"));
     pay(QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("12.5"));
-    const QStringList rows = peek(db(), QStringLiteral("SELECT sender, date(creation_date), "
+    const QStringList rows = fileRows(db(), QStringLiteral("SELECT sender, date(creation_date), "
                                                        "date(repayment_date) FROM Payments ORDER BY rowid"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], QStringLiteral("X|2026-01-05|") + today);
@@ -207,10 +184,10 @@ TEST_F(CoinrillTest, ProviderFailureStopsThePaymentAndKeepsWhatWasWritten)
 {
     work->copySample(QStringLiteral("Coinrill.mdb"));
     // A trigger stands in for a provider that refuses the second change.
-    peek(db(), QStringLiteral("DELETE FROM Payments"));
-    peek(db(), QStringLiteral("INSERT INTO Payments (sender, receiver, payment) VALUES "
+    fileRows(db(), QStringLiteral("DELETE FROM Payments"));
+    fileRows(db(), QStringLiteral("INSERT INTO Payments (sender, receiver, payment) VALUES "
                               "('X', 'Y', 40), ('X', 'Y', 50)"));
-    peek(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Payments "
+    fileRows(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Payments "
                               "BEGIN SELECT RAISE(ABORT, 'payments are frozen'); END"));
     startProgram();
     pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("60"));

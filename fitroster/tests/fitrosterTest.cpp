@@ -5,6 +5,7 @@
 #include "Choices.h"
 #include "DBGrid.h"
 #include "DataSource.h"
+#include "DataTesting.h"
 #include "LessonTest.h"
 #include "LineList.h"
 
@@ -17,32 +18,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
-#include <sqlite3.h>
 
 namespace {
-
-// Runs one statement on the database file with a connection of its own; returns the rows,
-// each as its cells joined with "|".
-QStringList peek(const QString& file, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    QStringList rows;
-    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            cells << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
-        rows << cells.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 const QStringList kReportHead{QStringLiteral("Member\tBMI\tStatus"), QString(45, u'-')};
 
@@ -218,7 +195,7 @@ TEST_F(FitrosterTest, BodyMassReportStopsAtAMemberWithoutAUsableHeightOrWeight)
     };
     for (const Case& c : cases) {
         work->copySample(QStringLiteral("Health.mdb"));
-        peek(db(), QStringLiteral("UPDATE Members SET %1 WHERE AccNumber = 'DarK388'").arg(QString::fromLatin1(c.change)));
+        fileRows(db(), QStringLiteral("UPDATE Members SET %1 WHERE AccNumber = 'DarK388'").arg(QString::fromLatin1(c.change)));
         startProgram();
         frmQuestion2->redOutput->Lines.Add(QStringLiteral("earlier"));
         click(frmQuestion2->btn213);
@@ -240,7 +217,7 @@ TEST_F(FitrosterTest, MaleSmokersReplaceTheOutput)
 
 TEST_F(FitrosterTest, MaleSmokersWithoutMenIsAnInvalidOperation)
 {
-    peek(db(), QStringLiteral("UPDATE Members SET Gender = 'male' WHERE Gender = 'Male'"));
+    fileRows(db(), QStringLiteral("UPDATE Members SET Gender = 'male' WHERE Gender = 'Male'"));
     startProgram();
     frmQuestion2->redOutput->Lines.Add(QStringLiteral("earlier"));
     click(frmQuestion2->btn214);
@@ -252,22 +229,22 @@ TEST_F(FitrosterTest, EmailUpdateWritesTheFixedAddressOnce)
 {
     startProgram();
     const QString query = QStringLiteral("SELECT Email FROM Members WHERE AccNumber = 'BoqL903'");
-    const QString old = peek(db(), query).value(0);
+    const QString old = fileRows(db(), query).value(0);
     click(frmQuestion2->btn221);
-    const QString fixed = peek(db(), query).value(0);
+    const QString fixed = fileRows(db(), query).value(0);
     EXPECT_NE(fixed, old);
     EXPECT_TRUE(fixed.contains(u'@'));
     EXPECT_EQ(frmQuestion2->dbgData->cellText(1, 3), fixed);
-    EXPECT_EQ(peek(db(), QStringLiteral("SELECT count(*) FROM Members WHERE Email = '%1'").arg(fixed)),
+    EXPECT_EQ(fileRows(db(), QStringLiteral("SELECT count(*) FROM Members WHERE Email = '%1'").arg(fixed)),
               QStringList{QStringLiteral("1")});
     click(frmQuestion2->btn221);
-    EXPECT_EQ(peek(db(), query).value(0), fixed);
+    EXPECT_EQ(fileRows(db(), query).value(0), fixed);
     EXPECT_TRUE(host.take().empty());
 }
 
 TEST_F(FitrosterTest, EmailUpdateWithoutTheMemberSaysSo)
 {
-    peek(db(), QStringLiteral("UPDATE Members SET AccNumber = 'boqL903' WHERE AccNumber = 'BoqL903'"));
+    fileRows(db(), QStringLiteral("UPDATE Members SET AccNumber = 'boqL903' WHERE AccNumber = 'BoqL903'"));
     startProgram();
     click(frmQuestion2->btn221);
     EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Record not found!")});
@@ -281,13 +258,13 @@ TEST_F(FitrosterTest, DeleteRemovesTheSelectedMember)
     EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("The record of Dario Kestrel has been deleted")});
     EXPECT_EQ(current("MemberName"), QStringLiteral("Pippa Quillfeather"));
     EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 13);
-    EXPECT_TRUE(peek(db(), QStringLiteral("SELECT * FROM Members WHERE AccNumber = 'DarK388'")).isEmpty());
-    EXPECT_EQ(peek(db(), QStringLiteral("SELECT count(*) FROM Members")), QStringList{QStringLiteral("13")});
+    EXPECT_TRUE(fileRows(db(), QStringLiteral("SELECT * FROM Members WHERE AccNumber = 'DarK388'")).isEmpty());
+    EXPECT_EQ(fileRows(db(), QStringLiteral("SELECT count(*) FROM Members")), QStringList{QStringLiteral("13")});
 }
 
 TEST_F(FitrosterTest, DeleteOnAnEmptyTableDeletesNothing)
 {
-    peek(db(), QStringLiteral("DELETE FROM Members"));
+    fileRows(db(), QStringLiteral("DELETE FROM Members"));
     startProgram();
     click(frmQuestion2->btn222);
     EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("There is no member to delete")});
@@ -305,7 +282,7 @@ TEST_F(FitrosterTest, InsertAddsTheNewMemberAtTheEnd)
     click(frmQuestion2->btn223);
     EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 15);
     EXPECT_EQ(current("MemberName"), QStringLiteral("Anselm Ruddock"));
-    const QStringList rows = peek(db(), QStringLiteral(
+    const QStringList rows = fileRows(db(), QStringLiteral(
         "SELECT AccNumber, MemberName, Gender, Email, date(JoinDate), Height, Weight, Smoke <> 0 "
         "FROM Members ORDER BY rowid DESC LIMIT 1"));
     ASSERT_EQ(rows.size(), 1);
@@ -331,7 +308,7 @@ TEST_F(FitrosterTest, AccountNumbersFromTheTypedName)
         frmQuestion2->edtName->setText(QString::fromUtf8(c.name));
         frmQuestion2->chkSmoke->setChecked(false);
         click(frmQuestion2->btn223);
-        const QStringList rows = peek(db(), QStringLiteral("SELECT AccNumber, MemberName, Smoke FROM Members "
+        const QStringList rows = fileRows(db(), QStringLiteral("SELECT AccNumber, MemberName, Smoke FROM Members "
                                                            "ORDER BY rowid DESC LIMIT 1"));
         ASSERT_EQ(rows.size(), 1) << c.name;
         const QStringList cells = rows[0].split(u'|');
@@ -368,13 +345,13 @@ TEST_F(FitrosterTest, InsertRefusesUnusableNamesAndDates)
     }
     // Nothing was added, not even by a later walk through the table.
     click(frmQuestion2->btn214);
-    EXPECT_EQ(peek(db(), QStringLiteral("SELECT count(*) FROM Members")), QStringList{QStringLiteral("14")});
+    EXPECT_EQ(fileRows(db(), QStringLiteral("SELECT count(*) FROM Members")), QStringList{QStringLiteral("14")});
     EXPECT_EQ(tbl().RecordCount(), 14);
 }
 
 TEST_F(FitrosterTest, InsertRefusedByTheDatabaseStaysPending)
 {
-    peek(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Members "
+    fileRows(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Members "
                               "BEGIN SELECT RAISE(ABORT, 'the club is full'); END"));
     startProgram();
     click(frmQuestion2->btn223);
@@ -382,7 +359,7 @@ TEST_F(FitrosterTest, InsertRefusedByTheDatabaseStaysPending)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("the club is full"), Qt::CaseInsensitive)) << texts[0].toStdString();
     EXPECT_EQ(tbl().State(), DataSetState::Insert);
-    EXPECT_EQ(peek(db(), QStringLiteral("SELECT count(*) FROM Members")), QStringList{QStringLiteral("14")});
+    EXPECT_EQ(fileRows(db(), QStringLiteral("SELECT count(*) FROM Members")), QStringList{QStringLiteral("14")});
     tbl().Cancel();
 }
 

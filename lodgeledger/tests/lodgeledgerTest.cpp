@@ -3,49 +3,13 @@
 
 #include "ADOQuery.h"
 #include "DBGrid.h"
+#include "DataTesting.h"
 #include "LessonTest.h"
 
 #include <QPushButton>
 
-#include <sqlite3.h>
 
 namespace {
-
-// What the grid shows, one text per row with the cells joined by "|".
-QStringList gridRows(const TDBGrid* grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->titles().size(); ++c)
-            cells << grid->cellText(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-// Rows read straight from the database file, bypassing the program.
-QStringList fileRows(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    QStringList rows;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                QStringList cells;
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-                rows << cells.join(QLatin1Char('|'));
-            }
-        } else {
-            ADD_FAILURE() << sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
-}
 
 void createAll(Shell& s)
 {

@@ -3,23 +3,12 @@
 
 #include "ADOQuery.h"
 #include "DBGrid.h"
+#include "DataTesting.h"
 #include "LessonTest.h"
 
 #include <QPushButton>
 
 namespace {
-
-QStringList gridRows(const TDBGrid* grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->titles().size(); ++c)
-            cells << grid->cellText(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 // The first cell of each row: the town or province number.
 QStringList firstColumn(const TDBGrid* grid)

@@ -4,6 +4,7 @@
 #include "ADOQuery.h"
 #include "Choices.h"
 #include "DBGrid.h"
+#include "DataTesting.h"
 #include "LessonTest.h"
 
 #include <QComboBox>
@@ -11,21 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <sqlite3.h>
 
 namespace {
-
-QStringList gridRows(const TDBGrid* grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->titles().size(); ++c)
-            cells << grid->cellText(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 // The song numbers the grid lists, in order.
 QString listedIds(const TDBGrid* grid)
@@ -34,20 +22,6 @@ QString listedIds(const TDBGrid* grid)
     for (int r = 0; r < grid->rowCount(); ++r)
         ids << grid->cellText(r, 0);
     return ids.join(QLatin1Char(' '));
-}
-
-int fileCount(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    int count = -1;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            count = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return count;
 }
 
 void createAll(Shell& s)
@@ -242,7 +216,8 @@ TEST_F(TunefinderTest, TypedSqlIsOnlySearchedFor)
     fill(QStringLiteral("\" OR 1=1 --"), {}, {}, {});
     click(Form1->btnArtist);
     EXPECT_EQ(Form1->lblSqlQuery->text(), QStringLiteral("SELECT * FROM music WHERE artist = \"\"\" OR 1=1 --\""));
-    EXPECT_EQ(fileCount(work->filePath(QStringLiteral("music.mdb")), "SELECT COUNT(*) FROM music"), 8);
+    EXPECT_EQ(fileRows(work->filePath(QStringLiteral("music.mdb")), QStringLiteral("SELECT COUNT(*) FROM music")),
+              QStringList{QStringLiteral("8")});
     // A lone quote finds the one song that holds one.
     fill(QStringLiteral("'"), {}, QStringLiteral("'"), {});
     click(Form1->btnArtist);
