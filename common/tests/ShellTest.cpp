@@ -161,6 +161,25 @@ TEST_F(ShellTest, ActivationRunsAgainWhenTheFormIsActiveAgain)
     EXPECT_EQ(journal.count(QStringLiteral("activate")), before + 1);
 }
 
+TEST_F(ShellTest, ActivationRunsAgainWhenItsOwnMessageBoxCloses)
+{
+    start(QStringLiteral("/opt/lesson/Probe"), createAll);
+    host.take();
+    QApplication::setActiveWindow(frmProbe);
+    settle();
+    const auto before = journal.count(QStringLiteral("activate"));
+    // The real boxes this time: the box is closed as a user would close it.
+    setDialogHost(nullptr);
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    click(frmProbe->btnMessage);
+    setDialogHost(&host);
+    settle();
+    EXPECT_EQ(journal.count(QStringLiteral("activate")), before + 1);
+}
+
 struct FailureCase {
     const char* name;
     std::function<Exception()> make;

@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "FormatSettings.h"
 #include "Random.h"
 #include "SysUtils.h"
 
@@ -74,6 +75,32 @@ TEST(RandomGenerator, RandomizeGivesAFreshSequence)
     const auto first = randomGenerator().state();
     Randomize();
     EXPECT_NE(randomGenerator().state(), first);
+}
+
+// Numbers follow the numeric category and dates the time category, as the programs are
+// started with South African dates and a decimal point.
+TEST(FormatSettingsTest, CategoriesComeFromTheirOwnVariables)
+{
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LANG"), qgetenv("LC_NUMERIC"), qgetenv("LC_TIME")};
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_TIME");
+    qputenv("LANG", "en_ZA.UTF-8");
+    qputenv("LC_NUMERIC", "en_US.UTF-8");
+    const FormatSettings s = FormatSettings::fromSystem();
+    EXPECT_EQ(s.decimalSeparator, QChar(u'.'));
+    EXPECT_EQ(s.shortDateFormat, QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(s.dateSeparator, QChar(u'/'));
+    EXPECT_EQ(s.currencyString, QStringLiteral("R"));
+    const char* names[] = {"LC_ALL", "LANG", "LC_NUMERIC", "LC_TIME"};
+    for (int i = 0; i < 4; ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+    const FormatSettings course = FormatSettings::course();
+    EXPECT_EQ(course.decimalSeparator, s.decimalSeparator);
+    EXPECT_EQ(course.shortDateFormat, s.shortDateFormat);
 }
 
 TEST(Exceptions, InnermostMessageWithTextWins)
