@@ -32,6 +32,19 @@ double fromCents(std::int64_t cents)
     return double(cents) / 100.0;
 }
 
+namespace {
+
+struct DropUnwrittenChange {
+    TADOTable* table;
+    ~DropUnwrittenChange()
+    {
+        if (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert)
+            table->Cancel();
+    }
+};
+
+} // namespace
+
 TfrmCoinrill::TfrmCoinrill() : TForm(QStringLiteral("frmCoinrill"))
 {
     setDesign(QStringLiteral("Coinrill"), 757, 411, FormPosition::ScreenCenter,
@@ -67,6 +80,9 @@ void TfrmCoinrill::btnMakePaymentClick(QObject*)
     std::int64_t iAmount = toCents(StrToFloat(edtAmount->text()));
 
     TADOTable* tbl = dbmCoinrill->tblCoinrill;
+    // A change the database refused is dropped when the payment ends: the grid shows what
+    // the file holds, and paying again does not write the refused change on top.
+    const DropUnwrittenChange guard{tbl};
     tbl->First();
     while (!tbl->Eof() && iAmount > 0) {
         const TField* receiver = tbl->FieldByName(QStringLiteral("receiver"));

@@ -195,6 +195,14 @@ TEST_F(CoinrillTest, ProviderFailureStopsThePaymentAndKeepsWhatWasWritten)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("payments are frozen"), Qt::CaseInsensitive)) << texts[0].toStdString();
     EXPECT_EQ(amounts(), QStringList{QStringLiteral("X|Y|50.00|0")});
+
+    // The refused change is dropped: the grid shows the stored amount, and once the database
+    // accepts changes again the same payment is not applied twice.
+    EXPECT_EQ(dbmCoinrill->tblCoinrill->State(), DataSetState::Browse);
+    EXPECT_EQ(frmCoinrill->grdCoinrill->cellText(0, 2), QStringLiteral("50"));
+    fileRows(db(), QStringLiteral("DROP TRIGGER refuse"));
+    pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("60"));
+    EXPECT_EQ(amounts(), QStringList{QStringLiteral("Y|X|10.00|0")});
 }
 
 TEST(CoinrillMoney, CentsRoundHalfAwayFromZeroOnTheDecimalForm)
