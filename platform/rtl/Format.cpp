@@ -208,11 +208,27 @@ int readNumber(const QString& pattern, qsizetype& i)
     return value;
 }
 
+// The exponent written after "e", held at a bound far beyond any double, so that an exponent
+// of any length is simply too large or too small.
+long writtenExponent(const std::string& plain, std::size_t e)
+{
+    if (e == std::string::npos)
+        return 0;
+    std::size_t i = e + 1;
+    const bool negative = i < plain.size() && plain[i] == '-';
+    if (i < plain.size() && (plain[i] == '-' || plain[i] == '+'))
+        ++i;
+    long value = 0;
+    for (; i < plain.size(); ++i)
+        value = std::min(value * 10 + (plain[i] - '0'), 100000000L);
+    return negative ? -value : value;
+}
+
 // The power of ten of the first significant digit of a plain decimal number.
 long decimalExponent(const std::string& plain)
 {
     const auto e = plain.find('e');
-    const long exponent = e == std::string::npos ? 0 : std::stol(plain.substr(e + 1));
+    const long exponent = writtenExponent(plain, e);
     const std::string mantissa = plain.substr(0, e);
     const auto point = std::min(mantissa.find('.'), mantissa.size());
     const auto first = mantissa.find_first_of("123456789");

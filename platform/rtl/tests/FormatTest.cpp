@@ -124,6 +124,7 @@ TEST(StrToFloat, AcceptsNumbersAndNamesTheBadText)
         {"5.", true, 5}, {"1e3", true, 1000}, {"1.5E-2", true, 0.015}, {"1e-400", true, 0}, {"0.0001e-330", true, 0},
         {"", false, 0}, {"  ", false, 0}, {".", false, 0}, {"1,5", false, 0},
         {"1.2.3", false, 0}, {"1e", false, 0}, {"abc", false, 0}, {"1e400", false, 0}, {"-0.01e312", false, 0},
+        {"1e99999999999999999999", false, 0}, {"1e-99999999999999999999", true, 0},
         {"- 1", false, 0}, {"0x10", false, 0}, {"1 000", false, 0}};
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
