@@ -164,6 +164,21 @@ TEST_F(GradesheetTest, TiesAndBoundariesFollowTheFixedRules)
     EXPECT_EQ(ask({8}), QStringList{"20004 did NOT obtained personal best mark for the assignment"});
 }
 
+TEST_F(GradesheetTest, SumsOfLargeValuesDoNotWrapRound)
+{
+    QByteArray rows;
+    for (int row = 0; row < 5; ++row)
+        rows += "1,2147483647,2147483647,2147483647,2147483647,2147483647,2147483647\r\n";
+    readCsv(header + rows);
+    EXPECT_EQ(ask({1, 3, 4, 6}), (QStringList{
+                                     "",
+                                     "The average mark of 20003 is:  2147483647.00",
+                                     "Total fees outstanding is:  R10737418235.00",
+                                     "The average age is:  2147483647.0",
+                                     "The average mark is:  2147483647.00",
+                                 }));
+}
+
 TEST_F(GradesheetTest, MissingFileKeepsTableAndList)
 {
     work->copySample("marks.csv");
