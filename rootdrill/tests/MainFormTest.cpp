@@ -95,6 +95,18 @@ TEST_F(RootdrillTest, ShuffleReordersTheSameItems)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(shuffled, sorted);
 
+    // Exactly 1001 exchanges, each of a position p drawn before a position q.
+    QStringList replayed = items();
+    RandomGenerator generator(99);
+    for (int i = 0; i < 1001; ++i) {
+        const int p = generator.below(int(replayed.size()));
+        const int q = generator.below(int(replayed.size()));
+        replayed.swapItemsAt(p, q);
+    }
+    randomGenerator().seed(99);
+    click(Form1->btnShuffleList);
+    EXPECT_EQ(items(), replayed);
+
     Form1->lstOutput->Items.Clear();
     Form1->lstOutput->Items.Add("only");
     click(Form1->btnShuffleList);
