@@ -35,8 +35,10 @@ void TForm1::btnCopyFileClick(QObject*)
 
 void TForm1::CopyTextFile(const QString& sSource, const QString& sTarget)
 {
+    // Only a regular file counts: a folder is not one, and a device or a pipe (/dev/zero, a
+    // FIFO) would be read without end or block the window for good.
     const QFileInfo source(sSource);
-    if (sSource.isEmpty() || !source.exists() || source.isDir()) {
+    if (sSource.isEmpty() || !source.isFile()) {
         ShowMessage(sSource + QStringLiteral(" NOT FOUND"));
         return;
     }

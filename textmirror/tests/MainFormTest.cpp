@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -115,8 +116,10 @@ TEST_F(TextmirrorTest, AMissingSourceIsReportedAndNothingIsCreated)
     EXPECT_EQ(host.takeTexts().mid(2), QStringList{QStringLiteral(" NOT FOUND")});
     EXPECT_EQ(copy(QStringLiteral("nosuch.txt"), QStringLiteral("out.txt")),
               QStringList{QStringLiteral("[message] nosuch.txt NOT FOUND")});
-    EXPECT_EQ(copy(QStringLiteral("folder"), QStringLiteral("out.txt")),
-              QStringList{QStringLiteral("[message] folder NOT FOUND")});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work->filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    for (const QString& notAFile : {QStringLiteral("folder"), QStringLiteral("pipe"), QStringLiteral("/dev/zero")})
+        EXPECT_EQ(copy(notAFile, QStringLiteral("out.txt")),
+                  QStringList{QStringLiteral("[message] %1 NOT FOUND").arg(notAFile)});
     EXPECT_FALSE(exists(QStringLiteral("out.txt")));
 }
 
