@@ -6,6 +6,7 @@
 #include "DataTesting.h"
 #include "LessonTest.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -102,6 +103,29 @@ TEST_F(TownbookTest, DeleteCitiesTwiceRemovesTownSixThousandEightHundredOnce)
     // Nothing is left to delete: no message, and the towns are listed again.
     click(frmCities->btnDelete);
     EXPECT_EQ(firstColumn(grid()), remaining);
+}
+
+// Without its database the program reports the connection once while the module is
+// created, opens with an empty grid, and every button then fails naming the file, before
+// any listing runs.
+class TownbookMissingFileTest : public LessonTest {};
+
+TEST_F(TownbookMissingFileTest, EveryButtonFailsNamingTheFile)
+{
+    const QString expected =
+        QStringLiteral("Could not find file '%1'.").arg(work->filePath(QStringLiteral("Cities.mdb")));
+    start(QStringLiteral("/opt/lesson/Townbook"), [](Shell& s) {
+        s.CreateForm(frmCities);
+        s.CreateDataModule(CitiesDM);
+    });
+    EXPECT_EQ(host.takeTexts(), QStringList{expected});
+    EXPECT_TRUE(frmCities->isVisible());
+    for (QPushButton* b : {frmCities->btnAll, frmCities->btnInsert, frmCities->btnUpdate, frmCities->btnDelete}) {
+        click(b);
+        EXPECT_EQ(host.takeTexts(), QStringList{expected}) << qPrintable(b->text());
+        EXPECT_EQ(frmCities->dbgCitieData->rowCount(), 0) << qPrintable(b->text());
+    }
+    EXPECT_FALSE(QFileInfo::exists(work->filePath(QStringLiteral("Cities.mdb"))));
 }
 
 } // namespace
