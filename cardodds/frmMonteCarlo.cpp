@@ -77,12 +77,12 @@ TfrmMonteCarlo::TfrmMonteCarlo() : TForm(QStringLiteral("frmMonteCarlo"))
                            QStringLiteral("Same number"), lblSameNumber,
                            QStringLiteral("lblSameNumber"));
 
+    // The button comes before the edit box in the tab order, so it has the focus at start.
+    btnRunSimulations = makeButton(this, QStringLiteral("btnRunSimulations"), 273, 301, 259, 20,
+                                   QStringLiteral("Run Simulations"));
     lblNumberOfGames = makeLabel(this, QStringLiteral("lblNumberOfGames"), 8, 304,
                                  QStringLiteral("Number of games:"));
     edtNumberOfGames = makeEdit(this, QStringLiteral("edtNumberOfGames"), 102, 301, 165, 21);
-    btnRunSimulations = makeButton(this, QStringLiteral("btnRunSimulations"), 273, 301, 259, 20,
-                                   QStringLiteral("Run Simulations"));
-    setTabOrder(btnRunSimulations, edtNumberOfGames);
 
     bindClick(btnRunSimulations, this, &TfrmMonteCarlo::btnRunSimulationsClick);
 }

@@ -57,6 +57,8 @@ TEST_F(CardoddsTest, DesignAsLaidOut)
     EXPECT_EQ(f->btnRunSimulations->geometry(), QRect(273, 301, 259, 20));
     EXPECT_EQ(f->btnRunSimulations->text(), QStringLiteral("Run Simulations"));
     EXPECT_EQ(values(), QStringList(7, QStringLiteral("0")));
+    // The button is before the edit box in the tab order: it has the focus when the window opens.
+    EXPECT_EQ(QApplication::focusWidget(), f->btnRunSimulations);
 }
 
 TEST_F(CardoddsTest, RunShowsTheCountsOfItsGames)
