@@ -170,6 +170,9 @@ TfrmQuestion2::TfrmQuestion2() : TForm(QStringLiteral("frmQuestion2"))
         w->setFont(fontNamed(QStringLiteral("Consolas"), 13, true));
     for (QWidget* w : std::initializer_list<QWidget*>{edtName, edtEmail, edtDate, sedHeight, sedWeight, chkSmoke})
         paintText(w, hotLight());
+    // A default text longer than its box shows from its start, not scrolled to its end.
+    for (QLineEdit* edit : {edtSearch, edtName, edtEmail, edtDate})
+        edit->setCursorPosition(0);
 
     btnRestoreDB = makeButton(this, QStringLiteral("btnRestoreDB"), 8, 408, 105, 17,
                               QStringLiteral("Restore Database"));
