@@ -262,6 +262,25 @@ void TfrmQuestion2::radSort211Click(QObject*)
     }
 }
 
+namespace {
+
+// Why a file cannot serve as the members database, or empty when it can: a backup that is
+// not a database must never replace the one that works.
+QString databaseFault(const QString& file)
+{
+    TADOConnection probe;
+    probe.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Read").arg(file));
+    try {
+        probe.Open();
+        probe.prepare(QStringLiteral("SELECT * FROM Members"));
+    } catch (const Exception& e) {
+        return e.innermostMessage();
+    }
+    return {};
+}
+
+} // namespace
+
 void TfrmQuestion2::btnRestoreDBClick(QObject*)
 {
     releaseData();
@@ -274,6 +293,8 @@ void TfrmQuestion2::btnRestoreDBClick(QObject*)
         sWhy = QStringLiteral("%1 cannot be found").arg(kBackup);
     } else if (!backup.open(QIODevice::ReadOnly)) {
         sWhy = QStringLiteral("%1 cannot be read: %2").arg(kBackup, backup.errorString());
+    } else if (const QString sFault = databaseFault(kBackup); !sFault.isEmpty()) {
+        sWhy = QStringLiteral("%1 is not a usable database: %2").arg(kBackup, sFault);
     } else {
         QSaveFile target(kDatabase);
         target.setDirectWriteFallback(false);

@@ -399,6 +399,10 @@ TEST_F(FitrosterTest, RestoreThatCannotCopyTheBackupKeepsTheDatabase)
              QFile::remove(w.filePath(backup));
              QDir(w.path()).mkdir(backup);
          }, "cannot be"},
+        {"not a database", [&](const TempWorkDir& w) { w.writeFile(backup, "Members\r\nWenT517\r\n"); },
+         "is not a usable database"},
+        {"without members", [&](const TempWorkDir& w) { w.copySample(QStringLiteral("Coinrill.mdb"), backup); },
+         "is not a usable database"},
     };
     for (const Case& c : cases) {
         work.reset();   // the old folder gives the current directory back before the new takes it
@@ -419,7 +423,8 @@ TEST_F(FitrosterTest, RestoreThatCannotCopyTheBackupKeepsTheDatabase)
                                              + QString::fromLatin1(c.why))) << boxes[0].text.toStdString();
         EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("Health.mdb is unchanged."))) << c.name;
         EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), before) << c.name;
-        EXPECT_EQ(QDir(work->path()).entryList(QDir::Files),
+        // No temporary copy is left behind.
+        EXPECT_EQ(QDir(work->path()).entryList(QDir::Files).filter(QStringLiteral("Health.mdb")),
                   QStringList{QStringLiteral("Health.mdb")}) << c.name;
 
         // The program is connected to the unchanged database again.
