@@ -184,6 +184,7 @@ TEST_F(GatherlyTest, NewFriendTakesChosenCategoryOnly)
     // Text typed over the chosen item means no category.
     Form1->ComboBox1->lineEdit()->selectAll();
     QTest::keyClicks(Form1->ComboBox1->lineEdit(), QStringLiteral("friend"));
+    QTest::keyClick(Form1->ComboBox1->lineEdit(), Qt::Key_Return);
     click(Form1->btnNewFriend);
     host.take();
 

@@ -135,6 +135,11 @@ TComboBox::TComboBox(QWidget* parent, bool editable) : QComboBox(parent)
     setEditable(editable);
     setInsertPolicy(QComboBox::NoInsert);
     if (editable) {
+        // Qt chooses the item whose text matches the edit field when editing ends (Return or
+        // leaving the box, ignoring case) and completes typed text from the items; here an
+        // item is chosen only from the list, so both are switched off.
+        setCompleter(nullptr);
+        disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
             if (currentIndex() < 0)
                 return;

@@ -72,7 +72,8 @@ private:
 
 // A combo box, by default an editable drop-down list. ItemIndex is the position of the chosen
 // item, -1 while none is; typing into the edit field means that no item is chosen any more,
-// even when the typed text equals an item's. Text is what the edit field shows.
+// even when the typed text equals an item's, and leaving the field or pressing Return does
+// not choose one either. Text is what the edit field shows.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -101,6 +101,13 @@ TEST_F(ComboBoxTest, ChoosingAnItemThenTypingOverItChoosesNone)
     QTest::keyClicks(combo.lineEdit(), QStringLiteral("friend"));
     EXPECT_EQ(combo.ItemIndex(), -1);
     EXPECT_EQ(combo.Text(), QStringLiteral("friend"));
+    // Nor does ending the edit, with a text that matches an item but for its case.
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("bff"));
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    emit combo.lineEdit()->editingFinished();
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("bff"));
 
     combo.setItemIndex(0);
     QTest::keyClick(combo.lineEdit(), Qt::Key_End);
