@@ -11,6 +11,7 @@
 #include "Picture.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <memory>
 
@@ -70,6 +71,14 @@ TForm1::~TForm1()
 {
     // The cone lives as long as the window.
     objCone.reset();
+}
+
+// The title label spans the top edge of the window at any width.
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (Label1)
+        Label1->setGeometry(0, 0, width(), Label1->height());
 }
 
 void TForm1::FormCreate(QObject*)

@@ -22,7 +22,7 @@ public:
     void btnVolumeClick(QObject* Sender);
     void btnSurfaceAreaClick(QObject* Sender);
 
-    QLabel* Label1;
+    QLabel* Label1 = nullptr;
     TImage* Image1;
     QLabel* Label2;
     TImage* Image2;
@@ -31,6 +31,9 @@ public:
     QPushButton* btnSurfaceArea;
     QPushButton* btnVolume;
     TMemo* Memo1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showMeasure(const QString& format, double value, const QString& pictureFile);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 
 TForm1* Form1 = nullptr;
 std::vector<std::unique_ptr<TFriend>> friendList;
@@ -143,6 +144,14 @@ TForm1::~TForm1()
     lbxPotentialGuests->Items.Clear();
     attendeeList.clear();
     friendList.clear();
+}
+
+// The title label spans the top edge of the window at any width.
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (Label12)
+        Label12->setGeometry(0, 0, width(), Label12->height());
 }
 
 void TForm1::FormCreate(QObject*)

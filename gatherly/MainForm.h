@@ -35,7 +35,7 @@ public:
     // by friendList.
     std::vector<TFriend*> GetSelectedItems() const;
 
-    QLabel* Label12;
+    QLabel* Label12 = nullptr;
     TPanel* Panel1;
     QLabel* Label7;
     QLabel* Label3;
@@ -69,6 +69,9 @@ public:
     QLabel* Label1;
     TMemo* memInvitationList;
     QPushButton* btnSaveList;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 extern TForm1* Form1;

@@ -66,6 +66,10 @@ TEST_F(ApexmeterTest, DesignAsLaidOut)
     // The creation handler replaced the design's two lines.
     EXPECT_EQ(memoLines(), QStringList{QStringLiteral("Calculations for cone ")});
     EXPECT_EQ(Form1->Memo1->Lines.Text(), QStringLiteral("Calculations for cone \r\n"));
+
+    // The title keeps to the top edge when the window is widened.
+    Form1->resize(800, 406);
+    EXPECT_EQ(Form1->Label1->geometry(), QRect(0, 0, 800, 33));
 }
 
 TEST_F(ApexmeterTest, CancelledPromptsMakeTheDefaultConeAndItsMeasures)

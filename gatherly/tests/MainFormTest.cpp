@@ -104,6 +104,10 @@ TEST_F(GatherlyTest, DesignAsLaidOut)
     EXPECT_TRUE(Form1->btnPotentialGuests->isEnabled());
     EXPECT_FALSE(Form1->btnSaveGuestList->isEnabled());
     EXPECT_FALSE(Form1->btnSaveList->isEnabled());
+
+    // The title keeps to the top edge when the window is widened.
+    Form1->resize(900, 441);
+    EXPECT_EQ(Form1->Label12->geometry(), QRect(0, 0, 900, 35));
 }
 
 TEST_F(GatherlyTest, SampleFileLoadsEveryFriend)
