@@ -3,6 +3,9 @@
 #include "Exceptions.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
@@ -26,7 +29,7 @@ char encodeChar(char16_t u)
     return '?';
 }
 
-QString reason(const QFile& file)
+QString reason(const QFileDevice& file)
 {
     return file.errorString();
 }
@@ -176,14 +179,28 @@ QStringList loadTextLines(const QString& fileName)
 
 void saveTextLines(const QString& fileName, const QStringList& lines)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(QFileInfo(fileName).absoluteFilePath(), reason(file)));
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += encodeCodePage(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush())
+
+    // A file is written beside the old one, which it replaces only once every byte is
+    // written: a failed save leaves the old contents, never a half-written file. Anything
+    // that is not a plain file (a device, a pipe) is written in place and never replaced.
+    const QFileInfo target(fileName);
+    std::unique_ptr<QFileDevice> file;
+    if (target.exists() && !target.isFile())
+        file = std::make_unique<QFile>(fileName);
+    else
+        file = std::make_unique<QSaveFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(target.absoluteFilePath(), reason(*file)));
+    bool written = file->write(bytes) == bytes.size();
+    if (auto* save = dynamic_cast<QSaveFile*>(file.get()))
+        written = written && save->commit();
+    else
+        written = written && file->flush();
+    if (!written)
         throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2")
-                              .arg(fileName, reason(file)));
+                              .arg(fileName, reason(*file)));
 }
