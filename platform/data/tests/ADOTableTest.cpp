@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "DateUtils.h"
 #include "Exceptions.h"
+#include "DataTesting.h"
 #include "TempDir.h"
 
 #include <QtPrinters.h>
@@ -17,32 +18,6 @@
 #include <memory>
 
 namespace {
-
-// Runs statements on the file with a connection of its own, apart from the layer under test.
-QStringList peek(const QString& file, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    QStringList rows;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << qPrintable(file);
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            cells << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
-        rows << cells.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 const char* const kSchema = R"(
 CREATE TABLE Members (
@@ -101,7 +76,7 @@ protected:
             accounts << text("AccNumber");
         return accounts;
     }
-    QStringList stored() const { return peek(file(), QStringLiteral("SELECT AccNumber, MemberName FROM Members")); }
+    QStringList stored() const { return fileRows(file(), QStringLiteral("SELECT AccNumber, MemberName FROM Members")); }
 
     std::unique_ptr<TempWorkDir> work;
     std::unique_ptr<TADOConnection> con;
@@ -153,14 +128,14 @@ TEST_F(ADOTableTest, EditPostsToTheFileAtOnceAndCancelWritesNothing)
     tbl->FieldByName(QStringLiteral("Height"))->setAsInteger(181);
     tbl->Post();
     EXPECT_EQ(tbl->State(), DataSetState::Browse);
-    EXPECT_EQ(peek(file(), QStringLiteral("SELECT MemberName, Height FROM Members WHERE AccNumber = 'B2'")),
+    EXPECT_EQ(fileRows(file(), QStringLiteral("SELECT MemberName, Height FROM Members WHERE AccNumber = 'B2'")),
               QStringList{name + QStringLiteral("|181")});
 
     tbl->Edit();
     tbl->FieldByName(QStringLiteral("MemberName"))->setAsString(QStringLiteral("Nobody"));
     tbl->Cancel();
     EXPECT_EQ(text("MemberName"), name);
-    EXPECT_EQ(peek(file(), QStringLiteral("SELECT MemberName FROM Members WHERE AccNumber = 'B2'")),
+    EXPECT_EQ(fileRows(file(), QStringLiteral("SELECT MemberName FROM Members WHERE AccNumber = 'B2'")),
               QStringList{name});
 }
 
@@ -179,7 +154,7 @@ TEST_F(ADOTableTest, InsertedAndAppendedRecordsAreWrittenAndCurrent)
     EXPECT_EQ(text("AccNumber"), QStringLiteral("D4"));
     EXPECT_EQ(tbl->RecordCount(), 4);
     EXPECT_EQ(grid.rowCount(), 4);
-    EXPECT_EQ(peek(file(), QStringLiteral("SELECT AccNumber, date(JoinDate), Smoke <> 0, Fee FROM Members "
+    EXPECT_EQ(fileRows(file(), QStringLiteral("SELECT AccNumber, date(JoinDate), Smoke <> 0, Fee FROM Members "
                                           "WHERE MemberName = 'Dan Eck'")),
               QStringList{QStringLiteral("D4|2018-10-30|1|0.3")});
 
@@ -195,7 +170,7 @@ TEST_F(ADOTableTest, InsertedAndAppendedRecordsAreWrittenAndCurrent)
     tbl->Edit();
     tbl->FieldByName(QStringLiteral("Height"))->setAsInteger(150);
     tbl->Post();
-    EXPECT_EQ(peek(file(), QStringLiteral("SELECT Height FROM Members WHERE AccNumber = 'E5'")),
+    EXPECT_EQ(fileRows(file(), QStringLiteral("SELECT Height FROM Members WHERE AccNumber = 'E5'")),
               QStringList{QStringLiteral("150")});
     tbl->Delete();
     EXPECT_EQ(stored().size(), 4);
@@ -262,7 +237,7 @@ TEST_F(ADOTableTest, GridsSharingADataSourceShareOneCurrentRecord)
 
 TEST_F(ADOTableTest, FailedPostShowsTheProviderMessageAndKeepsTheRecordPending)
 {
-    const QStringList before = peek(file(), QStringLiteral("SELECT * FROM Members"));
+    const QStringList before = fileRows(file(), QStringLiteral("SELECT * FROM Members"));
 
     // A value the column rejects, while editing.
     tbl->Edit();
@@ -304,7 +279,7 @@ TEST_F(ADOTableTest, FailedPostShowsTheProviderMessageAndKeepsTheRecordPending)
     sqlite3_close(other);
     tbl->Cancel();
 
-    EXPECT_EQ(peek(file(), QStringLiteral("SELECT * FROM Members")), before);
+    EXPECT_EQ(fileRows(file(), QStringLiteral("SELECT * FROM Members")), before);
 }
 
 TEST_F(ADOTableTest, ReadOnlyDatabaseRefusesChanges)
