@@ -1,5 +1,6 @@
 #include "ADOConnection.h"
 
+#include "AccessOpen.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "SqlDialect.h"
@@ -154,10 +155,12 @@ void TADOConnection::Open()
 
     const bool readOnly = connectionValue(QStringLiteral("Mode")).trimmed().compare(
                               QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    // A file in the Access format is converted first; the database opened is the result.
+    const accessdb::DatabaseFile database(path, readOnly);
     // One thread uses a connection, so the database's own locking of each call is not needed.
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(database.path().toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AccessConverter.h"
+
+#include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
+
+namespace accessdb {
+
+// Converts an Access file in place: the result is written to a temporary file beside it and
+// renamed over it only when complete; the original is kept byte for byte beside it
+// ("Health.mdb" as "Health.access.mdb"), and an existing file of that name is never
+// overwritten. On failure the file stays exactly as it was. Raises EOleException.
+ConversionReport convertInPlace(const QString& path);
+
+// The name the original is kept under: ".access" before the extension, then "-2", "-3", ...
+// when `attempt` is past the first.
+QString keptName(const QString& path, int attempt = 1);
+
+// The database file a connection opens for `path`. An Access file is converted first and
+// the conversion reported on standard error: in place for a connection that writes; into a
+// temporary copy, removed with this object, for a read-only one, which changes nothing
+// beside the file. Any other file is opened as it is.
+class DatabaseFile {
+public:
+    DatabaseFile(const QString& path, bool readOnly);
+    ~DatabaseFile();
+    DatabaseFile(const DatabaseFile&) = delete;
+    DatabaseFile& operator=(const DatabaseFile&) = delete;
+
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+};
+
+} // namespace accessdb

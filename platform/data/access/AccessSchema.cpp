@@ -1,0 +1,130 @@
+#include "AccessSchema.h"
+
+namespace accessdb {
+
+namespace {
+
+QString declaredType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::YesNo: return QStringLiteral("YESNO NOT NULL DEFAULT 0");
+    case ColumnType::Byte: return QStringLiteral("TINYINT");
+    case ColumnType::Integer: return QStringLiteral("SMALLINT");
+    case ColumnType::Long: return QStringLiteral("INTEGER");
+    case ColumnType::Currency: return QStringLiteral("CURRENCY");
+    case ColumnType::Single: return QStringLiteral("REAL");
+    case ColumnType::Double: return QStringLiteral("DOUBLE");
+    case ColumnType::DateTime: return QStringLiteral("DATETIME");
+    case ColumnType::Text: return QStringLiteral("VARCHAR");
+    case ColumnType::Memo: return QStringLiteral("LONGTEXT");
+    case ColumnType::ReplicationId: return QStringLiteral("VARCHAR(38)");
+    case ColumnType::Decimal: return QStringLiteral("DECIMAL");
+    case ColumnType::Binary:
+    case ColumnType::OleObject:
+    case ColumnType::Complex: return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("BLOB");
+}
+
+QString columnList(const AccessTable& table, const std::vector<int>& columns)
+{
+    QStringList names;
+    for (int c : columns)
+        names << quoted(table.columns[c].name);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString quoted(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+TableSchema::TableSchema(const AccessTable& table) : m_table(table)
+{
+    for (int c = 0; c < int(table.columns.size()); ++c)
+        if (table.columns[c].type != ColumnType::Complex)
+            m_kept.push_back(c);
+    for (const AccessIndex& index : table.indexes)
+        if (index.primaryKey)
+            m_primaryKey = &index;
+}
+
+QStringList TableSchema::skippedColumns() const
+{
+    QStringList names;
+    for (const AccessColumn& column : m_table.columns)
+        if (column.type == ColumnType::Complex)
+            names << column.name;
+    return names;
+}
+
+// The AutoNumber that is the whole primary key becomes SQLite's own counting key, which
+// goes on after the highest value ever stored.
+bool TableSchema::isCountingKey(int column) const
+{
+    return m_table.columns[column].autoNumber && m_primaryKey && m_primaryKey->columns.size() == 1
+           && m_primaryKey->columns.front() == column;
+}
+
+QString TableSchema::columnDefinition(int column) const
+{
+    const AccessColumn& def = m_table.columns[column];
+    QString text = quoted(def.name) + u' ';
+    if (isCountingKey(column))
+        return text + QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (def.autoNumber)
+        return text + QStringLiteral("COUNTER");
+    return text + declaredType(def.type);
+}
+
+QString TableSchema::createTable() const
+{
+    QStringList parts;
+    for (int c : m_kept)
+        parts << columnDefinition(c);
+    if (m_primaryKey && !(m_primaryKey->columns.size() == 1 && isCountingKey(m_primaryKey->columns.front())))
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(columnList(m_table, m_primaryKey->columns));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_table.name), parts.join(QStringLiteral(", ")));
+}
+
+QString TableSchema::insertRow() const
+{
+    QStringList marks;
+    for (size_t i = 0; i < m_kept.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoted(m_table.name), columnList(m_table, m_kept), marks.join(QStringLiteral(", ")));
+}
+
+QStringList TableSchema::afterRows() const
+{
+    QStringList statements;
+    const QString table = quoted(m_table.name);
+    for (const AccessIndex& index : m_table.indexes) {
+        if (index.primaryKey)
+            continue;
+        // Index names are per table in Access and per database in SQLite.
+        statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                               quoted(m_table.name + u' ' + index.name), table,
+                               columnList(m_table, index.columns));
+    }
+    // An AutoNumber that is not the key numbers new rows with a trigger.
+    for (int c : m_kept) {
+        if (!m_table.columns[c].autoNumber || isCountingKey(c))
+            continue;
+        const QString column = quoted(m_table.columns[c].name);
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                                     "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
+                                     "WHERE rowid = NEW.rowid; END")
+                          .arg(quoted(m_table.name + u' ' + m_table.columns[c].name + QStringLiteral(" numbering")),
+                               table, column);
+    }
+    return statements;
+}
+
+} // namespace accessdb

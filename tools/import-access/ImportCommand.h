@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The command's work apart from main(), so that tests run it with their own arguments and
+// read what it prints. Returns the exit status: 0 done, 1 the conversion failed, 2 the
+// command was given wrongly.
+int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
