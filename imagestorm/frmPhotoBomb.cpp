@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "CopyLayer.h"
 #include "Failure.h"
+#include "Metafile.h"
 #include "Picture.h"
 #include "Random.h"
 
@@ -19,6 +20,8 @@ TfrmPhotoBomb* frmPhotoBomb = nullptr;
 
 TfrmPhotoBomb::TfrmPhotoBomb() : TForm(QStringLiteral("frmPhotoBomb"))
 {
+    // This is the one program that shows metafiles, so only it carries their decoders.
+    installMetafileDecoders();
     setDesign(QStringLiteral("Photo Bomb"), 179, 99, FormPosition::Default, QStringLiteral("Tahoma"), 11);
     setColor(QApplication::palette().color(QPalette::Button));
 

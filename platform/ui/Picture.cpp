@@ -5,22 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <emf2svg.h>
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
 
 namespace {
 
@@ -31,6 +24,9 @@ QStringList& rasterExtensions()
     static QStringList extensions;
     return extensions;
 }
+
+MetafileDecoder wmfDecoder = nullptr;
+MetafileDecoder emfDecoder = nullptr;
 
 Decoder decoderFor(const QString& extension)
 {
@@ -59,58 +55,69 @@ QString extensionOf(const QString& fileName)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-QByteArray readWholeFile(const QString& fileName)
+// Far above any real picture; a larger source is refused before a byte is read.
+constexpr qint64 maxPictureBytes = 256 * 1024 * 1024;
+
+[[noreturn]] void failToOpen(const QString& fileName, const QString& reason)
 {
     // The message names the full path, with "." and ".." steps taken.
-    const auto fail = [&](int error) {
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()),
-                                   QString::fromLocal8Bit(std::strerror(error))));
-    };
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()), reason));
+}
+
+[[noreturn]] void failToOpen(const QString& fileName, int error)
+{
+    failToOpen(fileName, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Only a regular file is read: a FIFO would block the window until a writer came, and a
+// device such as /dev/zero would be read without end.
+void checkReadable(const QString& fileName, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        failToOpen(fileName, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        failToOpen(fileName, QStringLiteral("Not a regular file"));
+    if (st.st_size > maxPictureBytes)
+        failToOpen(fileName, EFBIG);
+}
+
+QByteArray readWholeFile(const QString& fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        fail(error);
-    }
+    if (::stat(path.constData(), &st) != 0)
+        failToOpen(fileName, errno);
+    checkReadable(fileName, st);
+    // Non-blocking, in case the name was swapped for a FIFO since the check; the open file
+    // is checked again, as it is what gets read.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        failToOpen(fileName, errno);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0)
+        failToOpen(fileName, errno);
+    checkReadable(fileName, st);
     QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(error);
-        }
+        if (n < 0)
+            failToOpen(fileName, errno);
         if (n == 0)
             break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + n > maxPictureBytes)
+            failToOpen(fileName, EFBIG);
         bytes.append(buffer, n);
     }
-    ::close(fd);
     return bytes;
-}
-
-// An enhanced metafile's own size: its frame, given inclusively in hundredths of a
-// millimetre, at 96 dots per inch. Empty when the header holds no usable frame.
-QSize emfFrameSize(const QByteArray& emf)
-{
-    if (emf.size() < 40)
-        return {};
-    const auto field = [&](int offset) {
-        std::int32_t value;
-        std::memcpy(&value, emf.constData() + offset, sizeof value);
-        return double(value);
-    };
-    const double width = field(32) - field(24) + 1;
-    const double height = field(36) - field(28) + 1;
-    if (width < 1 || height < 1 || width > 1e7 || height > 1e7)
-        return {};
-    return QSize(int(std::lround(width * 96 / 2540)), int(std::lround(height * 96 / 2540)));
 }
 
 } // namespace
@@ -124,6 +131,12 @@ void TPicture::registerRasterExtension(const QString& extension)
         rasterExtensions().append(extension.toLower());
 }
 
+void TPicture::setMetafileDecoders(MetafileDecoder wmf, MetafileDecoder emf)
+{
+    wmfDecoder = wmf;
+    emfDecoder = emf;
+}
+
 void TPicture::LoadFromFile(const QString& fileName)
 {
     const QString extension = extensionOf(fileName);
@@ -133,7 +146,7 @@ void TPicture::LoadFromFile(const QString& fileName)
     const QByteArray bytes = readWholeFile(fileName);
 
     QImage image;
-    std::unique_ptr<QSvgRenderer> svg;
+    std::unique_ptr<TGraphic> graphic;
     switch (decoder) {
     case Decoder::Bitmap:
         image = QImage::fromData(bytes, "BMP");
@@ -151,15 +164,16 @@ void TPicture::LoadFromFile(const QString& fileName)
             throw EInvalidGraphic(QStringLiteral("TIFF image is not valid"));
         break;
     case Decoder::Raster:
-        image = QImage::fromData(bytes);
+        image = QImage::fromData(bytes, extension.toLower().toLatin1().constData());
         if (image.isNull())
             throw EInvalidGraphic(QStringLiteral("Image is not valid"));
         break;
     case Decoder::Metafile:
     case Decoder::Enhanced: {
-        const QByteArray text = decoder == Decoder::Metafile ? wmfToSvg(bytes) : emfToSvg(bytes);
-        svg = std::make_unique<QSvgRenderer>();
-        if (text.isEmpty() || !svg->load(text) || !svg->isValid())
+        const MetafileDecoder decode = decoder == Decoder::Metafile ? wmfDecoder : emfDecoder;
+        if (decode)
+            graphic = decode(bytes);
+        if (!graphic)
             throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
         break;
     }
@@ -167,10 +181,8 @@ void TPicture::LoadFromFile(const QString& fileName)
         break;
     }
     m_image = std::move(image);
-    m_svg = std::move(svg);
-    m_size = m_svg ? m_svg->defaultSize() : m_image.size();
-    if (decoder == Decoder::Enhanced && !emfFrameSize(bytes).isEmpty())
-        m_size = emfFrameSize(bytes);
+    m_graphic = std::move(graphic);
+    m_size = m_graphic ? m_graphic->size() : m_image.size();
 }
 
 bool TPicture::isEmpty() const
@@ -180,8 +192,8 @@ bool TPicture::isEmpty() const
 
 void TPicture::draw(QPainter& painter, const QRectF& target) const
 {
-    if (m_svg)
-        m_svg->render(&painter, target);
+    if (m_graphic)
+        m_graphic->draw(painter, target);
     else if (!m_image.isNull())
         painter.drawImage(target, m_image);
 }
@@ -212,69 +224,9 @@ QImage renderProportional(const TPicture& picture, QSize box)
     return image;
 }
 
-QByteArray wmfToSvg(const QByteArray& wmf)
+QImage loadImage(const QString& fileName)
 {
-    wmfAPI_Options options;
-    std::memset(&options, 0, sizeof options);
-    options.function = wmf_svg_function;
-    const unsigned long flags =
-        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    wmfAPI* api = nullptr;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api)
-            wmf_api_destroy(api);
-        return {};
-    }
-    // The library reads from a buffer it may not change, but its signature asks for a
-    // writable one.
-    QByteArray input = wmf;
-    QByteArray svg;
-    wmfD_Rect box;
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size())) == wmf_E_None) {
-        if (wmf_scan(api, 0, &box) == wmf_E_None) {
-            wmf_svg_t* device = WMF_SVG_GetData(api);
-            device->out = wmf_stream_create(api, nullptr);
-            device->bbox = box;
-            // Pictures inside the metafile go into the SVG text, not into files beside it.
-            device->flags |= WMF_SVG_INLINE_IMAGES;
-            unsigned int width = 0;
-            unsigned int height = 0;
-            wmf_display_size(api, &width, &height, 96, 96);
-            device->width = width;
-            device->height = height;
-            const wmf_error_t played = wmf_play(api, 0, &box);
-            char* text = nullptr;
-            unsigned long length = 0;
-            wmf_stream_destroy(api, device->out, &text, &length);
-            if (played == wmf_E_None && text && width > 0 && height > 0)
-                svg = QByteArray(text, qsizetype(length));
-        }
-        wmf_mem_close(api);
-    }
-    wmf_api_destroy(api);
-    return svg;
-}
-
-QByteArray emfToSvg(const QByteArray& emf)
-{
-    // An enhanced metafile starts with its header record: type 1, then the signature
-    // " EMF" at byte 40. The library is given nothing else.
-    if (emf.size() < 88 || emf.mid(0, 4) != QByteArray("\x01\x00\x00\x00", 4)
-        || emf.mid(40, 4) != QByteArray(" EMF"))
-        return {};
-    generatorOptions options;
-    std::memset(&options, 0, sizeof options);
-    options.nameSpace = const_cast<char*>("svg");
-    options.verbose = false;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    QByteArray input = emf;
-    char* text = nullptr;
-    size_t length = 0;
-    const int ok = emf2svg(input.data(), size_t(input.size()), &text, &length, &options);
-    QByteArray svg;
-    if (ok && text)
-        svg = QByteArray(text, qsizetype(length));
-    std::free(text);
-    return svg;
+    QImageReader reader(fileName, extensionOf(fileName).toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

@@ -9,12 +9,25 @@
 
 class QPainter;
 class QRectF;
-class QSvgRenderer;
+
+// A picture kept as drawing instructions rather than pixels (a metafile): it has a size of
+// its own and draws itself scaled into any rectangle.
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+    virtual QSize size() const = 0;
+    virtual void draw(QPainter& painter, const QRectF& target) const = 0;
+};
+
+// Turns a metafile's bytes into a graphic, or null when the bytes are not a valid one.
+using MetafileDecoder = std::unique_ptr<TGraphic> (*)(const QByteArray& bytes);
 
 // A picture loaded from a file, the decoder chosen by the file name's extension without
 // regard to case: "bmp" bitmaps, "ico" icons, "emf" and "wmf" metafiles, "tif" and "tiff"
-// TIFF images. Metafiles are turned into SVG by libwmf and libemf2svg and drawn by Qt's
-// SVG renderer; the others are decoded by QImage.
+// TIFF images. Bitmaps, icons and TIFF images are decoded by QImage, each by the reader of
+// its own format. Metafiles are decoded by the decoders a program installs with
+// setMetafileDecoders (only the program that shows metafiles carries their libraries);
+// without them a metafile is refused as not valid.
 class TPicture {
 public:
     TPicture();
@@ -35,12 +48,18 @@ public:
 
     // Extensions that LoadFromFile accepts besides the six, decoded by QImage ("png").
     static void registerRasterExtension(const QString& extension);
+    static void setMetafileDecoders(MetafileDecoder wmf, MetafileDecoder emf);
 
 private:
     QImage m_image;
-    std::unique_ptr<QSvgRenderer> m_svg;
+    std::unique_ptr<TGraphic> m_graphic;
     QSize m_size;
 };
+
+// Decodes an image whose format is named by its file name's extension ("png", "bmp"),
+// so that Qt opens only that format's reader instead of asking every image plugin to guess.
+// Used for the pictures a program carries in its resources. A null image on failure.
+QImage loadImage(const QString& fileName);
 
 // Where a picture of the given size is drawn in a box with proportional scaling: a picture
 // larger than the box in either direction shrinks to fit, keeping its aspect ratio; a
@@ -50,7 +69,3 @@ QRect proportionalRect(QSize picture, QSize box);
 // What an image control of the given size shows with proportional scaling: the picture
 // drawn at proportionalRect, on a transparent background, cut to the drawn part.
 QImage renderProportional(const TPicture& picture, QSize box);
-
-// The SVG text of a metafile, or an empty array when the library rejects it.
-QByteArray wmfToSvg(const QByteArray& wmf);
-QByteArray emfToSvg(const QByteArray& emf);

@@ -11,11 +11,7 @@
 
 #include <gtest/gtest.h>
 
-// libemf2svg keeps a few bytes of every conversion it makes; the leak is the library's.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libemf2svg\n";
-}
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,7 +57,7 @@ protected:
     TPicture picture;
 };
 
-TEST_F(PictureTest, EachOfTheSixExtensionsLoadsWithoutRegardToCase)
+TEST_F(PictureTest, BitmapsIconsAndTiffImagesLoadWithoutRegardToCase)
 {
     struct Row {
         const char* sample;
@@ -70,15 +66,12 @@ TEST_F(PictureTest, EachOfTheSixExtensionsLoadsWithoutRegardToCase)
         QPoint probe;
         QRgb colour;
     };
-    // The metafiles draw a filled rectangle over their whole area first; the probe lies in it.
     const Row rows[] = {
         {"storm.bmp", "storm.bmp", {160, 100}, {3, 3}, qRgb(0x20, 0x40, 0x80)},
         {"storm.bmp", "STORM.BMP", {160, 100}, {3, 3}, qRgb(0x20, 0x40, 0x80)},
         {"storm.ico", "Storm.Ico", {48, 48}, {24, 10}, qRgb(0xe0, 0x30, 0x30)},
         {"storm.tif", "storm.tif", {200, 120}, {100, 100}, qRgb(0x80, 0x30, 0x00)},
         {"storm.tif", "storm.TIFF", {200, 120}, {100, 100}, qRgb(0x80, 0x30, 0x00)},
-        {"storm.wmf", "storm.Wmf", {240, 160}, {8, 150}, qRgb(255, 215, 0)},
-        {"storm.emf", "storm.EMF", {240, 160}, {8, 150}, qRgb(200, 240, 255)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.as);
@@ -119,6 +112,31 @@ TEST_F(PictureTest, AFileThatCannotBeOpenedGivesItsFullPathAndTheReason)
               QStringLiteral("Cannot open file \"%1/folder.bmp\". Is a directory").arg(folder));
     EXPECT_EQ(failureOf<EFOpenError>(picture, QStringLiteral("./no/../no/such.tif")),
               QStringLiteral("Cannot open file \"%1/no/such.tif\". No such file or directory").arg(folder));
+}
+
+TEST_F(PictureTest, ASourceThatIsNotARegularFileIsRefusedBeforeItIsRead)
+{
+    // A FIFO would block the read until a writer came, /dev/zero would never end, and a file
+    // past the bound would fill memory: each is refused from what the file system says of it.
+    const QString folder = QDir(work.path()).canonicalPath();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work.filePath(QStringLiteral("pipe.bmp"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), work.filePath(QStringLiteral("zero.wmf"))));
+    QFile huge(work.filePath(QStringLiteral("huge.tif")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(256 * 1024 * 1024 + 1));
+    huge.close();
+    const struct {
+        const char* name;
+        const char* reason;
+    } rows[] = {
+        {"pipe.bmp", "Not a regular file"},
+        {"zero.wmf", "Not a regular file"},
+        {"huge.tif", "File too large"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(failureOf<EFOpenError>(picture, QString::fromLatin1(row.name)),
+                  QStringLiteral("Cannot open file \"%1/%2\". %3")
+                      .arg(folder, QLatin1String(row.name), QLatin1String(row.reason)));
+    }
 }
 
 TEST_F(PictureTest, ContentsTheDecoderRejectsFailAndKeepThePictureItHad)

@@ -1,0 +1,141 @@
+#include "Metafile.h"
+
+#include "Picture.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+
+namespace {
+
+// An enhanced metafile's own size: its frame, given inclusively in hundredths of a
+// millimetre, at 96 dots per inch. Empty when the header holds no usable frame.
+QSize emfFrameSize(const QByteArray& emf)
+{
+    if (emf.size() < 40)
+        return {};
+    const auto field = [&](int offset) {
+        std::int32_t value;
+        std::memcpy(&value, emf.constData() + offset, sizeof value);
+        return double(value);
+    };
+    const double width = field(32) - field(24) + 1;
+    const double height = field(36) - field(28) + 1;
+    if (width < 1 || height < 1 || width > 1e7 || height > 1e7)
+        return {};
+    return QSize(int(std::lround(width * 96 / 2540)), int(std::lround(height * 96 / 2540)));
+}
+
+// A metafile as the SVG text its library made of it.
+class SvgGraphic : public TGraphic {
+public:
+    bool load(const QByteArray& svg) { return !svg.isEmpty() && m_renderer.load(svg) && m_renderer.isValid(); }
+    void setSize(QSize size) { m_size = size; }
+    QSize size() const override { return m_size.isEmpty() ? m_renderer.defaultSize() : m_size; }
+    void draw(QPainter& painter, const QRectF& target) const override { m_renderer.render(&painter, target); }
+
+private:
+    // Rendering is not const in Qt: it may step an animated picture.
+    mutable QSvgRenderer m_renderer;
+    QSize m_size;
+};
+
+std::unique_ptr<TGraphic> decodeWmf(const QByteArray& bytes)
+{
+    auto graphic = std::make_unique<SvgGraphic>();
+    if (!graphic->load(wmfToSvg(bytes)))
+        return nullptr;
+    return graphic;
+}
+
+std::unique_ptr<TGraphic> decodeEmf(const QByteArray& bytes)
+{
+    auto graphic = std::make_unique<SvgGraphic>();
+    if (!graphic->load(emfToSvg(bytes)))
+        return nullptr;
+    // The frame in the header is the picture's size; the SVG's own size is only the fallback.
+    graphic->setSize(emfFrameSize(bytes));
+    return graphic;
+}
+
+} // namespace
+
+void installMetafileDecoders()
+{
+    TPicture::setMetafileDecoders(decodeWmf, decodeEmf);
+}
+
+QByteArray wmfToSvg(const QByteArray& wmf)
+{
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_svg_function;
+    const unsigned long flags =
+        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    wmfAPI* api = nullptr;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return {};
+    }
+    // The library reads from a buffer it may not change, but its signature asks for a
+    // writable one.
+    QByteArray input = wmf;
+    QByteArray svg;
+    wmfD_Rect box;
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size())) == wmf_E_None) {
+        if (wmf_scan(api, 0, &box) == wmf_E_None) {
+            wmf_svg_t* device = WMF_SVG_GetData(api);
+            device->out = wmf_stream_create(api, nullptr);
+            device->bbox = box;
+            // Pictures inside the metafile go into the SVG text, not into files beside it.
+            device->flags |= WMF_SVG_INLINE_IMAGES;
+            unsigned int width = 0;
+            unsigned int height = 0;
+            wmf_display_size(api, &width, &height, 96, 96);
+            device->width = width;
+            device->height = height;
+            const wmf_error_t played = wmf_play(api, 0, &box);
+            char* text = nullptr;
+            unsigned long length = 0;
+            wmf_stream_destroy(api, device->out, &text, &length);
+            if (played == wmf_E_None && text && width > 0 && height > 0)
+                svg = QByteArray(text, qsizetype(length));
+        }
+        wmf_mem_close(api);
+    }
+    wmf_api_destroy(api);
+    return svg;
+}
+
+QByteArray emfToSvg(const QByteArray& emf)
+{
+    // An enhanced metafile starts with its header record: type 1, then the signature
+    // " EMF" at byte 40. The library is given nothing else.
+    if (emf.size() < 88 || emf.mid(0, 4) != QByteArray("\x01\x00\x00\x00", 4)
+        || emf.mid(40, 4) != QByteArray(" EMF"))
+        return {};
+    generatorOptions options;
+    std::memset(&options, 0, sizeof options);
+    options.nameSpace = const_cast<char*>("svg");
+    options.verbose = false;
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    QByteArray input = emf;
+    char* text = nullptr;
+    size_t length = 0;
+    const int ok = emf2svg(input.data(), size_t(input.size()), &text, &length, &options);
+    QByteArray svg;
+    if (ok && text)
+        svg = QByteArray(text, qsizetype(length));
+    std::free(text);
+    return svg;
+}

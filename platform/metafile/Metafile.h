@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+// Windows metafiles ("wmf") and enhanced metafiles ("emf") as pictures: libwmf and
+// libemf2svg turn them into SVG text, which Qt's SVG renderer draws at any size. Kept apart
+// from the picture module so that only a program that shows metafiles links these libraries.
+
+// Lets TPicture load "wmf" and "emf" files. Call once before the first such picture.
+void installMetafileDecoders();
+
+// The SVG text of a metafile, or an empty array when the library rejects it.
+QByteArray wmfToSvg(const QByteArray& wmf);
+QByteArray emfToSvg(const QByteArray& emf);

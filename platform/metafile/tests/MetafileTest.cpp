@@ -1,0 +1,83 @@
+#include "Metafile.h"
+
+#include "Exceptions.h"
+#include "Picture.h"
+#include "TempDir.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+// libemf2svg keeps a few bytes of every conversion it makes; the leak is the library's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libemf2svg\n";
+}
+
+namespace {
+
+class MetafileTest : public ::testing::Test {
+protected:
+    MetafileTest() { installMetafileDecoders(); }
+
+    QString invalidGraphicOf(const QString& name)
+    {
+        try {
+            picture.LoadFromFile(name);
+        } catch (const EInvalidGraphic& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    TempWorkDir work;
+    TPicture picture;
+};
+
+TEST_F(MetafileTest, BothKindsLoadWithoutRegardToCaseAtTheirOwnSize)
+{
+    // The metafiles draw a filled rectangle over their whole area first; the probe lies in it.
+    const struct {
+        const char* sample;
+        const char* as;
+        QSize size;
+        QPoint probe;
+        QRgb colour;
+    } rows[] = {
+        {"storm.wmf", "storm.Wmf", {240, 160}, {8, 150}, qRgb(255, 215, 0)},
+        {"storm.emf", "storm.EMF", {240, 160}, {8, 150}, qRgb(200, 240, 255)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.as);
+        work.copySample(QString::fromLatin1(row.sample), QString::fromLatin1(row.as));
+        ASSERT_NO_THROW(picture.LoadFromFile(QString::fromLatin1(row.as)));
+        EXPECT_EQ(picture.size(), row.size);
+        const QImage drawn = renderProportional(picture, row.size);
+        EXPECT_EQ(drawn.pixel(row.probe), row.colour);
+    }
+}
+
+TEST_F(MetafileTest, ContentsTheLibrariesRejectFailAndKeepThePictureItHad)
+{
+    work.copySample(QStringLiteral("storm.wmf"));
+    picture.LoadFromFile(QStringLiteral("storm.wmf"));
+    const QByteArray bitmap("BM not a metafile");
+    const QByteArray emf = [&] {
+        work.copySample(QStringLiteral("storm.emf"));
+        return work.readFile(QStringLiteral("storm.emf"));
+    }();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"text.wmf", bitmap}, {"text.emf", bitmap}, {"empty.wmf", {}},
+        {"cut.emf", emf.left(60)}, {"header.emf", emf.left(88)},
+    };
+    for (const auto& row : rows) {
+        work.writeFile(QString::fromLatin1(row.name), row.bytes);
+        EXPECT_EQ(invalidGraphicOf(QString::fromLatin1(row.name)), QStringLiteral("Metafile is not valid")) << row.name;
+    }
+    EXPECT_EQ(picture.size(), QSize(240, 160));
+}
+
+} // namespace
