@@ -35,7 +35,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
 
     Image1 = makeControl<TImage>(this, QStringLiteral("Image1"), 16, 54, 287, 187);
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QStringLiteral(":/apexmeter/Cone.png")));
+    Image1->setPicture(loadImage(QStringLiteral(":/apexmeter/Cone.png")));
 
     Label2 = makeDesignLabel(this, QStringLiteral("Label2"), 322, 54, 170, 33,
                              QStringLiteral("The Formula"));
@@ -45,7 +45,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     Image2 = makeControl<TImage>(this, QStringLiteral("Image2"), 322, 111, 259, 57);
 
     sbnNewCone = makeControl<TSpeedButton>(this, QStringLiteral("sbnNewCone"), 8, 247, 137, 133);
-    sbnNewCone->setGlyph(QImage(QStringLiteral(":/apexmeter/NewCone.png")));
+    sbnNewCone->setGlyph(loadImage(QStringLiteral(":/apexmeter/NewCone.png")));
 
     btnSlantHeight = makeButton(this, QStringLiteral("btnSlantHeight"), 177, 256, 125, 29,
                                 QStringLiteral("Slant Height"));

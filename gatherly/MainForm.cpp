@@ -11,6 +11,7 @@
 #include "LineList.h"
 #include "Label.h"
 #include "ListBox.h"
+#include "Picture.h"
 #include "StringList.h"
 #include "TextFile.h"
 
@@ -84,11 +85,11 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
     Label10 = label(Panel1, "Label10", 19, 185, 45, 13, QStringLiteral("Category"));
     ComboBox1 = comboBox(Panel1, "ComboBox1", 19, 200, 121, QStringLiteral("Category"), categories);
     btnNewFriend = makeControl<TSpeedButton>(Panel1, QStringLiteral("btnNewFriend"), 18, 249, 122, 95);
-    btnNewFriend->setGlyph(QImage(QStringLiteral(":/gatherly/NewFriend.png")));
+    btnNewFriend->setGlyph(loadImage(QStringLiteral(":/gatherly/NewFriend.png")));
 
     Image1 = makeControl<TImage>(this, QStringLiteral("Image1"), 197, 48, 171, 123);
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QStringLiteral(":/gatherly/Gatherly.png")));
+    Image1->setPicture(loadImage(QStringLiteral(":/gatherly/Gatherly.png")));
 
     Panel3 = makePanel(this, QStringLiteral("Panel3"), 197, 170, 171, 207);
     Label13 = label(Panel3, "Label13", 1, 4, 168, 14, QStringLiteral("Select potential  Guests"),

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Image.h"
 #include "ListBox.h"
+#include "Picture.h"
 #include "QuadraticClass.h"
 #include "Random.h"
 #include "TextFile.h"
@@ -26,7 +27,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"))
 
     Image1 = makeControl<TImage>(this, QStringLiteral("Image1"), 256, 8, 216, 74);
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QStringLiteral(":/rootdrill/QuadraticFormula.png")));
+    Image1->setPicture(loadImage(QStringLiteral(":/rootdrill/QuadraticFormula.png")));
 
     rgpType = makeControl<TRadioGroup>(this, QStringLiteral("rgpType"), 8, 86, 113, 109);
     rgpType->setTitle(QStringLiteral("Select problem types"));
