@@ -2,6 +2,7 @@
 
 #include "AccessReader.h"
 #include "AccessSchema.h"
+#include "ConversionProcess.h"
 #include "Exceptions.h"
 
 #include <QDir>
@@ -146,6 +147,19 @@ TableReport copyTable(AccessReader& reader, int index, Target& target, QStringLi
     return report;
 }
 
+ConversionReport convertHere(const QString& source, const QString& target)
+{
+    AccessReader reader(source);
+    Target database(target);
+    ConversionReport report;
+    report.source = source;
+    report.format = reader.formatName();
+    for (int i = 0; i < reader.tableNames().size(); ++i)
+        report.tables.push_back(copyTable(reader, i, database, report.notes));
+    database.commit();
+    return report;
+}
+
 } // namespace
 
 bool isAccessFile(const QString& path)
@@ -161,15 +175,7 @@ bool isAccessFile(const QString& path)
 
 ConversionReport convertAccessFile(const QString& source, const QString& target)
 {
-    AccessReader reader(source);
-    Target database(target);
-    ConversionReport report;
-    report.source = source;
-    report.format = reader.formatName();
-    for (int i = 0; i < reader.tableNames().size(); ++i)
-        report.tables.push_back(copyTable(reader, i, database, report.notes));
-    database.commit();
-    return report;
+    return convertApart(source, [&] { return convertHere(source, target); });
 }
 
 QStringList describe(const ConversionReport& report)

@@ -121,7 +121,7 @@ QString keptName(const QString& path, int attempt)
         name += u'-' + QString::number(attempt);
     if (!suffix.isEmpty())
         name += u'.' + suffix;
-    return info.dir().filePath(name);
+    return QDir::cleanPath(info.dir().filePath(name));
 }
 
 ConversionReport convertInPlace(const QString& path)

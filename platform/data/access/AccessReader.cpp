@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <mdbtools.h>
 
@@ -39,13 +40,6 @@ ColumnType columnType(int code, bool& known)
     }
 }
 
-qint64 int64At(const unsigned char* data)
-{
-    quint64 value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | data[i];
-    return qint64(value);
-}
 
 } // namespace
 
@@ -60,6 +54,9 @@ AccessReader::AccessReader(const QString& path) : m_path(path), d(std::make_uniq
     d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!d->mdb)
         fail(QStringLiteral("it is not an Access database or it is damaged"));
+    // The file is made of whole pages; one cut short has lost its end.
+    if (QFileInfo(path).size() % d->mdb->fmt->pg_size != 0)
+        fail(QStringLiteral("it ends in the middle of a page; the file is cut short"));
     if (!mdb_read_catalog(d->mdb, MDB_TABLE))
         fail(QStringLiteral("its list of tables cannot be read; the file is damaged"));
     for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
@@ -189,62 +186,21 @@ bool AccessReader::nextRow(std::vector<QVariant>& values)
             continue;
         if (field.start < 0 || field.siz < 0 || field.start + field.siz > pageSize)
             failColumn(c, QStringLiteral("a value lies outside its page; the file is damaged"));
-        const auto* data = d->mdb->pg_buf + field.start;
         if (type == ColumnType::Memo || type == ColumnType::OleObject)
             values[c] = longValue(c, field.start, field.siz);
         else if (type == ColumnType::Text)
-            values[c] = textValue(c, data, field.siz);
+            values[c] = textValue(d->mdb->pg_buf + field.start, field.siz);
         else
-            values[c] = fixedValue(c, data, field.siz);
+            values[c] = fixedValue(c, field.start, field.siz);
     }
     return true;
 }
 
-QVariant AccessReader::fixedValue(int column, const unsigned char* data, int size) const
+QVariant AccessReader::fixedValue(int column, int start, int size) const
 {
     const ColumnType type = m_table.columns[column].type;
-    auto need = [&](int bytes) {
-        if (size < bytes)
-            failColumn(column, QStringLiteral("a value is shorter than its type; the file is damaged"));
-    };
-    switch (type) {
-    case ColumnType::Byte:
-        need(1);
-        return qlonglong(data[0]);
-    case ColumnType::Integer:
-        need(2);
-        return qlonglong(qint16(quint16(data[0] | data[1] << 8)));
-    case ColumnType::Long:
-    case ColumnType::Complex:
-        need(4);
-        return qlonglong(qint32(quint32(mdb_get_int32(const_cast<unsigned char*>(data), 0))));
-    case ColumnType::Currency:
-        need(8);
-        return accessvalue::currencyText(int64At(data)).toDouble();
-    case ColumnType::Single:
-        need(4);
-        return accessvalue::singleToDouble(mdb_get_single(const_cast<unsigned char*>(data), 0));
-    case ColumnType::Double:
-        need(8);
-        return mdb_get_double(const_cast<unsigned char*>(data), 0);
-    case ColumnType::DateTime: {
-        need(8);
-        QString iso;
-        if (!accessvalue::dateTimeToIso(mdb_get_double(const_cast<unsigned char*>(data), 0), iso))
-            failColumn(column, QStringLiteral("a date lies outside the years 100 to 9999"));
-        return iso;
-    }
-    case ColumnType::ReplicationId: {
-        need(16);
-        char* text = mdb_uuid_to_string(data, 0);
-        const QString id = QString::fromUtf8(text);
-        g_free(text);
-        return id;
-    }
-    case ColumnType::Decimal: {
-        need(17);
+    if (type == ColumnType::Decimal) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(d->def->columns, column));
-        const int start = int(data - d->mdb->pg_buf);
         char* text = mdb_numeric_to_string(d->mdb, start, col->col_scale, col->col_prec);
         bool ok = false;
         const double value = QString::fromUtf8(text).toDouble(&ok);
@@ -253,14 +209,15 @@ QVariant AccessReader::fixedValue(int column, const unsigned char* data, int siz
             failColumn(column, QStringLiteral("a decimal value cannot be read"));
         return value;
     }
-    default:
-        return QByteArray(reinterpret_cast<const char*>(data), size);
-    }
+    QVariant value;
+    QString why;
+    if (!accessvalue::fixedValue(type, d->mdb->pg_buf + start, size, value, why))
+        failColumn(column, why);
+    return value;
 }
 
-QVariant AccessReader::textValue(int column, const unsigned char* data, int size) const
+QVariant AccessReader::textValue(const unsigned char* data, int size) const
 {
-    Q_UNUSED(column);
     // Compressed Jet 4 text widens to at most three UTF-8 bytes per stored byte.
     m_text.assign(size_t(size) * 3 + 8, '\0');
     mdb_unicode2ascii(d->mdb, reinterpret_cast<const char*>(data), size, m_text.data(), m_text.size() - 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessValue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,11 +13,7 @@
 
 namespace accessdb {
 
-// What a column holds, in the terms of the Access format.
-enum class ColumnType {
-    YesNo, Byte, Integer, Long, Currency, Single, Double, DateTime, Binary, Text, OleObject,
-    Memo, ReplicationId, Decimal, Complex
-};
+using accessvalue::ColumnType;
 
 struct AccessColumn {
     QString name;
@@ -64,8 +62,8 @@ private:
     [[noreturn]] void fail(const QString& what) const;
     [[noreturn]] void failColumn(int column, const QString& what) const;
     void readLayout();
-    QVariant fixedValue(int column, const unsigned char* data, int size) const;
-    QVariant textValue(int column, const unsigned char* data, int size) const;
+    QVariant fixedValue(int column, int start, int size) const;
+    QVariant textValue(const unsigned char* data, int size) const;
     QVariant longValue(int column, int start, int size);
 
     struct Library;   // the reader library's handles

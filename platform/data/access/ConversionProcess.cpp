@@ -1,0 +1,204 @@
+#include "ConversionProcess.h"
+
+#include "Exceptions.h"
+
+#include <QByteArrayList>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace accessdb {
+
+namespace {
+
+// A report travels from the child as lines of percent-encoded fields.
+QByteArray field(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding();
+}
+
+QString unfield(const QByteArray& bytes)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
+QByteArray encode(const ConversionReport& report)
+{
+    QByteArray out = "F " + field(report.format) + '\n';
+    for (const TableReport& table : report.tables)
+        out += "T " + field(table.name) + ' ' + QByteArray::number(table.rowsRead) + ' '
+               + QByteArray::number(table.rowsWritten) + '\n';
+    for (const QString& note : report.notes)
+        out += "N " + field(note) + '\n';
+    return out;
+}
+
+ConversionReport decode(const QByteArray& bytes, const QString& source, QString& error)
+{
+    ConversionReport report;
+    report.source = source;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArrayList parts = line.split(' ');
+        if (parts.size() == 2 && parts[0] == "F")
+            report.format = unfield(parts[1]);
+        else if (parts.size() == 4 && parts[0] == "T")
+            report.tables.push_back({unfield(parts[1]), parts[2].toLongLong(), parts[3].toLongLong()});
+        else if (parts.size() == 2 && parts[0] == "N")
+            report.notes << unfield(parts[1]);
+        else if (parts.size() == 2 && parts[0] == "E")
+            error = unfield(parts[1]);
+    }
+    return report;
+}
+
+// The reader library's own words for a page or value it could not read.
+QString damageReport(const QByteArray& libraryOutput)
+{
+    // Its complaints about property blocks and page maps also come with sound files, where
+    // every row is read all the same; they are passed on, not taken for damage.
+    static const char* const signs[] = {"beyond EOF", "reading page", "Unable to read", "unsupported data type",
+                                        "Unhandled", "incorrect memo length"};
+    for (const QByteArray& line : libraryOutput.split('\n'))
+        for (const char* sign : signs)
+            if (line.contains(sign))
+                return QString::fromUtf8(line.trimmed());
+    return {};
+}
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0 && errno != EINTR)
+            return;
+        if (n > 0)
+            done += n;
+    }
+}
+
+[[noreturn]] void runChild(int resultFd, int errorFd, const std::function<ConversionReport()>& work)
+{
+    // The library writes its complaints to either stream; both are read here.
+    ::dup2(errorFd, STDERR_FILENO);
+    ::dup2(errorFd, STDOUT_FILENO);
+    QByteArray out;
+    int status = 0;
+    try {
+        out = encode(work());
+    } catch (const Exception& e) {
+        out = "E " + field(e.message()) + '\n';
+        status = 1;
+    } catch (const std::exception& e) {
+        out = "E " + field(QString::fromLocal8Bit(e.what())) + '\n';
+        status = 1;
+    }
+    writeAll(resultFd, out);
+    std::fflush(stderr);
+    ::_exit(status);
+}
+
+// Reads both pipes until the child closes them or the time is up; false when it is up.
+bool collect(int resultFd, int errorFd, QByteArray& result, QByteArray& errors, int timeLimitMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+    pollfd fds[2] = {{resultFd, POLLIN, 0}, {errorFd, POLLIN, 0}};
+    QByteArray* sinks[2] = {&result, &errors};
+    int open = 2;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        if (::poll(fds, 2, int(left)) < 0 && errno != EINTR)
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                // A looping library can write without end; its first lines are what tell.
+                if (sinks[i]->size() < (1 << 20))
+                    sinks[i]->append(buffer, n);
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ConversionReport convertApart(const QString& source, const std::function<ConversionReport()>& work,
+                              int timeLimitMs)
+{
+    const QString shown = QDir::toNativeSeparators(source);
+    auto failure = [&](const QString& why) {
+        return EOleException(QStringLiteral("Cannot read the Access file '%1': %2.").arg(shown, why));
+    };
+    // A few seconds, and more for a big file: a 3 MB file converts in well under one.
+    if (timeLimitMs < 0)
+        timeLimitMs = 10000 + int(QFileInfo(source).size() / 1000);
+
+    int result[2], errors[2];
+    if (::pipe2(result, O_CLOEXEC) != 0)
+        throw failure(QStringLiteral("the conversion cannot start"));
+    if (::pipe2(errors, O_CLOEXEC) != 0) {
+        ::close(result[0]);
+        ::close(result[1]);
+        throw failure(QStringLiteral("the conversion cannot start"));
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(result[0]);
+        ::close(errors[0]);
+        runChild(result[1], errors[1], work);
+    }
+    ::close(result[1]);
+    ::close(errors[1]);
+    QByteArray resultBytes, errorBytes;
+    const bool ended = pid > 0 && collect(result[0], errors[0], resultBytes, errorBytes, timeLimitMs);
+    ::close(result[0]);
+    ::close(errors[0]);
+    if (pid < 0)
+        throw failure(QStringLiteral("the conversion cannot start"));
+    if (!ended)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    if (!ended)
+        throw failure(QStringLiteral("reading it does not come to an end; the file is damaged"));
+    if (WIFSIGNALED(status))
+        throw failure(QStringLiteral("the reader library failed on it (signal %1); the file is damaged")
+                          .arg(WTERMSIG(status)));
+    QString error;
+    const ConversionReport report = decode(resultBytes, source, error);
+    if (!error.isEmpty())
+        throw EOleException(error);
+    if (const QString damage = damageReport(errorBytes); !damage.isEmpty())
+        throw failure(QStringLiteral("part of it cannot be read (\"%1\"); the file is damaged").arg(damage));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.format.isEmpty())
+        throw failure(QStringLiteral("the conversion ended without a result"));
+    // Whatever else the library said is passed on.
+    for (const QByteArray& line : errorBytes.split('\n'))
+        if (!line.trimmed().isEmpty())
+            std::fprintf(stderr, "%s\n", line.constData());
+    return report;
+}
+
+} // namespace accessdb
