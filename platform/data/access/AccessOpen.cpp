@@ -133,6 +133,8 @@ ConversionReport convertInPlace(const QString& path)
                                 .arg(shown(path), shown(info.absolutePath()), scratch.errorString()));
     scratch.close();
     ConversionReport conversion = convertAccessFile(path, scratch.fileName());
+    // The converted file is shared as the original was, and the programs write to it.
+    QFile::setPermissions(scratch.fileName(), QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     if (!syncFile(scratch.fileName()))
         throw EOleException(QStringLiteral("Cannot convert the Access file '%1': the converted database cannot be "
                                            "saved: %2.").arg(shown(path), systemError()));

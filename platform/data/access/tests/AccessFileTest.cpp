@@ -128,7 +128,8 @@ TEST_F(AccessFileTest, AceTableKeepsItsNamesKeyCurrencyAndNulls)
 
 TEST_F(AccessFileTest, OpeningConvertsOnceKeepsTheOriginalAndSpeaksTheDialect)
 {
-    copy(assets);
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(copy(assets), shared);
     connect(assets);
     con.Open();
     EXPECT_EQ(query(QStringLiteral("SELECT [Asset No], Make FROM [Asset Items] WHERE Acquired < #1999/01/01# "
@@ -139,6 +140,7 @@ TEST_F(AccessFileTest, OpeningConvertsOnceKeepsTheOriginalAndSpeaksTheDialect)
     con.Close();
     EXPECT_EQ(work.readFile(QStringLiteral("ASampleDatabase.access.accdb")), fixtureBytes(assets));
     EXPECT_TRUE(work.readFile(assets).startsWith("SQLite format 3"));
+    EXPECT_EQ(QFile::permissions(work.filePath(assets)) & 0x7077, shared | QFileDevice::WriteOwner);   // not the user bits
 
     con.Open();   // already converted: nothing more happens
     EXPECT_EQ(folder(), (QStringList{assets, QStringLiteral("ASampleDatabase.access.accdb")}));
