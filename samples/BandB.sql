@@ -1,4 +1,5 @@
 -- The guest house's clients and their orders.
+-- Yes is stored as -1, as the engine stores it.
 CREATE TABLE tblClients (
   ClientNo INTEGER PRIMARY KEY,
   Title TEXT,
@@ -9,15 +10,15 @@ CREATE TABLE tblClients (
   Nationality TEXT
 );
 
-INSERT INTO tblClients VALUES (1, 'Mr', 'Hendrik', 'Dunmore', '7204155012083', 1, 'South African');
+INSERT INTO tblClients VALUES (1, 'Mr', 'Hendrik', 'Dunmore', '7204155012083', -1, 'South African');
 INSERT INTO tblClients VALUES (2, 'Mrs', 'Alwen', 'Pellinore', '6811230234087', 0, 'English');
-INSERT INTO tblClients VALUES (3, 'Ms', 'Tamsin', 'Ackerley', '8507140198082', 1, 'South African');
+INSERT INTO tblClients VALUES (3, 'Ms', 'Tamsin', 'Ackerley', '8507140198082', -1, 'South African');
 INSERT INTO tblClients VALUES (4, 'Mr', 'Corwin', 'Pellinore', '6602195123081', 0, 'English');
-INSERT INTO tblClients VALUES (5, 'Dr', 'Ingrid', 'Solvang', '7909300311089', 1, 'Swedish');
+INSERT INTO tblClients VALUES (5, 'Dr', 'Ingrid', 'Solvang', '7909300311089', -1, 'Swedish');
 INSERT INTO tblClients VALUES (6, 'Mr', 'Bastiaan', 'Ackerley', '9101045188086', 0, 'Dutch');
-INSERT INTO tblClients VALUES (7, 'Miss', 'Nomvula', 'Zitha', '9503120455084', 1, 'South African');
+INSERT INTO tblClients VALUES (7, 'Miss', 'Nomvula', 'Zitha', '9503120455084', -1, 'South African');
 INSERT INTO tblClients VALUES (8, 'Mr', 'Rufus', 'Carrow', '7012245077080', 0, 'English');
-INSERT INTO tblClients VALUES (9, 'Mrs', 'Lerato', 'Brink', '8306060622085', 1, 'South African');
+INSERT INTO tblClients VALUES (9, 'Mrs', 'Lerato', 'Brink', '8306060622085', -1, 'South African');
 
 CREATE TABLE tblOrders (
   OrderNo INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "SqlDialect.h"
+#include "YesNoColumns.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,6 +182,7 @@ void TADOConnection::Open()
         throw EOleException(QStringLiteral("Could not open file '%1': %2.").arg(shown, message));
     }
     registerJetFunctions(db);
+    keepYesAsMinusOne(db);
     m_db = db;
     emit opened();
 }

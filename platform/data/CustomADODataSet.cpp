@@ -117,7 +117,7 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     if (value.typeId() == QMetaType::QDate)
         text = value.toDate().toString(Qt::ISODate);
     else if (value.typeId() == QMetaType::QDateTime)
-        text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        text = dataconvert::dateTimeToIso(fromQDateTime(value.toDateTime()));   // midnight is the date alone
     else
         text = value.toString();
     const QByteArray utf8 = text.toUtf8();

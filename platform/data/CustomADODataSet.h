@@ -2,6 +2,7 @@
 
 #include "ADOConnection.h"
 #include "DataSet.h"
+#include "DateUtils.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,9 @@ struct sqlite3_stmt;
 struct TParameter {
     QString Name;
     QVariant Value;
+    // A date-time value is bound in the form dates are stored in, so that it equals the same
+    // date in a column.
+    void setAsDateTime(TDateTime value) { Value = toQDateTime(value); }
 };
 
 // The parameters of a statement, found in its text when the text is set.

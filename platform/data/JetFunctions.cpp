@@ -9,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <new>
 
 // The engine's functions, registered on each connection. Each takes null to null.
 namespace {
@@ -71,28 +73,98 @@ bool dateOf(sqlite3_value* v, double& dateTime)
     return false;
 }
 
-// a + b: texts are joined, numbers added; a text that reads as a number is added.
+bool isText(sqlite3_value* v)
+{
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_TEXT || type == SQLITE_BLOB;
+}
+
+// A date is stored as ISO-8601 text; a number of days is a number or a text that reads as one.
+bool isDate(sqlite3_value* v, double& dateTime)
+{
+    return sqlite3_value_type(v) == SQLITE_TEXT && dataconvert::isoToDateTime(textArg(v), dateTime);
+}
+
+void resultDate(sqlite3_context* ctx, double dateTime)
+{
+    resultText(ctx, dataconvert::dateTimeToIso(dateTime));
+}
+
+// Adds or subtracts two numbers; whole numbers stay whole unless the result overflows.
+void resultArithmetic(sqlite3_context* ctx, sqlite3_value* left, sqlite3_value* right, bool add)
+{
+    double a = 0, b = 0;
+    bool wholeA = false, wholeB = false;
+    sqlite3_int64 ia = 0, ib = 0;
+    if (!numberOf(left, a, &wholeA, &ia) || !numberOf(right, b, &wholeB, &ib))
+        return sqlite3_result_error(ctx, typeMismatch, -1);
+    sqlite3_int64 whole = 0;
+    const bool overflow = add ? __builtin_add_overflow(ia, ib, &whole) : __builtin_sub_overflow(ia, ib, &whole);
+    if (wholeA && wholeB && !overflow)
+        return sqlite3_result_int64(ctx, whole);
+    sqlite3_result_double(ctx, add ? a + b : a - b);
+}
+
+// a + b: texts are joined, numbers added; a text that reads as a number is added. A date plus
+// a number of days is a date.
 void jetPlus(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
-    const bool textA = ta == SQLITE_TEXT || ta == SQLITE_BLOB;
-    const bool textB = tb == SQLITE_TEXT || tb == SQLITE_BLOB;
-    if (textA && textB) {
+    double date = 0, days = 0;
+    if (isDate(argv[0], date) && numberOf(argv[1], days))
+        return resultDate(ctx, date + days);
+    if (isDate(argv[1], date) && numberOf(argv[0], days))
+        return resultDate(ctx, days + date);
+    if (isText(argv[0]) && isText(argv[1])) {
         QByteArray joined(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
         joined.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
         return sqlite3_result_text(ctx, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
     }
-    double a = 0, b = 0;
-    bool wholeA = false, wholeB = false;
-    sqlite3_int64 ia = 0, ib = 0;
-    if (!numberOf(argv[0], a, &wholeA, &ia) || !numberOf(argv[1], b, &wholeB, &ib))
-        return sqlite3_result_error(ctx, typeMismatch, -1);
-    sqlite3_int64 sum = 0;
-    if (wholeA && wholeB && !__builtin_add_overflow(ia, ib, &sum))
-        return sqlite3_result_int64(ctx, sum);
-    sqlite3_result_double(ctx, a + b);
+    resultArithmetic(ctx, argv[0], argv[1], true);
+}
+
+// a - b: a date minus a date is the number of days between them; a date minus a number of
+// days, or a number minus a date, is a date.
+void jetMinus(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double dateA = 0, dateB = 0, days = 0;
+    const bool isDateA = isDate(argv[0], dateA), isDateB = isDate(argv[1], dateB);
+    if (isDateA && isDateB)
+        return sqlite3_result_double(ctx, dateA - dateB);
+    if (isDateA && numberOf(argv[1], days))
+        return resultDate(ctx, dateA - days);
+    if (isDateB && numberOf(argv[0], days))
+        return resultDate(ctx, days - dateB);
+    resultArithmetic(ctx, argv[0], argv[1], false);
+}
+
+// The text a value joins as: a number in the regional format, null as nothing.
+QString joinedText(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return FloatToStr(sqlite3_value_double(v));
+    default:
+        return textArg(v);
+    }
+}
+
+// a & b joins the texts of its operands; only two nulls give null.
+void jetConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL && sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString joined;
+    for (int i = 0; i < argc; ++i)
+        joined += joinedText(argv[i]);
+    resultText(ctx, joined);
 }
 
 int countArg(sqlite3_context* ctx, sqlite3_value* v, bool& ok)
@@ -247,26 +319,22 @@ void jetFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return resultText(ctx, textArg(v));
     }
     const QString format = textArg(argv[1]);
-    try {
-        bool done = false;
-        const QString named = namedFormat(argv[0], format, done);
-        if (done)
-            return resultText(ctx, named);
-        double number = 0, dateTime = 0;
-        static const QString numberChars = QStringLiteral("#0,.");
-        const bool numberPattern = std::all_of(format.cbegin(), format.cend(),
-                                               [](QChar c) { return numberChars.contains(c); });
-        const int type = sqlite3_value_type(argv[0]);
-        if (numberPattern && (type == SQLITE_INTEGER || type == SQLITE_FLOAT || numberOf(argv[0], number))) {
-            numberOf(argv[0], number);
-            return resultText(ctx, dataconvert::formatFloat(format, number));
-        }
-        if (!numberPattern && type == SQLITE_TEXT && dateOf(argv[0], dateTime))
-            return resultText(ctx, FormatDateTime(format, dateTime));
-        resultText(ctx, textArg(argv[0]));
-    } catch (const Exception& e) {
-        sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
+    bool done = false;
+    const QString named = namedFormat(argv[0], format, done);
+    if (done)
+        return resultText(ctx, named);
+    double number = 0, dateTime = 0;
+    static const QString numberChars = QStringLiteral("#0,.");
+    const bool numberPattern = std::all_of(format.cbegin(), format.cend(),
+                                           [](QChar c) { return numberChars.contains(c); });
+    const int type = sqlite3_value_type(argv[0]);
+    if (numberPattern && (type == SQLITE_INTEGER || type == SQLITE_FLOAT || numberOf(argv[0], number))) {
+        numberOf(argv[0], number);
+        return resultText(ctx, dataconvert::formatFloat(format, number));
     }
+    if (!numberPattern && type == SQLITE_TEXT && dateOf(argv[0], dateTime))
+        return resultText(ctx, FormatDateTime(format, dateTime));
+    resultText(ctx, textArg(argv[0]));
 }
 
 void jetNow(sqlite3_context* ctx, int, sqlite3_value**)
@@ -279,6 +347,27 @@ void jetDate(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, dataconvert::dateTimeToIso(Date()));
 }
 
+using Callback = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// A failure must never leave a callback as an exception: SQLite is C and would be left
+// half-way through the statement. Reported as the function's error, it fails the statement,
+// and SQLite undoes whatever the statement had already changed.
+template <Callback call>
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    try {
+        call(ctx, argc, argv);
+    } catch (const Exception& e) {
+        sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "Unexpected failure in a function of the statement.", -1);
+    }
+}
+
 } // namespace
 
 void registerJetFunctions(sqlite3* db)
@@ -286,19 +375,29 @@ void registerJetFunctions(sqlite3* db)
     struct Function {
         const char* name;
         int arguments;
-        void (*call)(sqlite3_context*, int, sqlite3_value**);
+        Callback call;
         bool deterministic;
     };
     static const Function functions[] = {
-        {"jet_plus", 2, jetPlus, true},     {"jet_left", 2, jetLeft, true},
-        {"jet_right", 2, jetRight, true},   {"jet_mid", 2, jetMid, true},
-        {"jet_mid", 3, jetMid, true},       {"jet_len", 1, jetLen, true},
-        {"jet_ucase", 1, jetUcase, true},   {"jet_lcase", 1, jetLcase, true},
-        {"jet_year", 1, jetDatePart<0>, true}, {"jet_month", 1, jetDatePart<1>, true},
-        {"jet_day", 1, jetDatePart<2>, true},  {"jet_round", 1, jetRound, true},
-        {"jet_round", 2, jetRound, true},   {"jet_format", 1, jetFormat, true},
-        {"jet_format", 2, jetFormat, true}, {"jet_now", 0, jetNow, false},
-        {"jet_date", 0, jetDate, false},
+        {"jet_plus", 2, guarded<jetPlus>, true},
+        {"jet_minus", 2, guarded<jetMinus>, true},
+        {"jet_concat", 2, guarded<jetConcat>, true},
+        {"jet_left", 2, guarded<jetLeft>, true},
+        {"jet_right", 2, guarded<jetRight>, true},
+        {"jet_mid", 2, guarded<jetMid>, true},
+        {"jet_mid", 3, guarded<jetMid>, true},
+        {"jet_len", 1, guarded<jetLen>, true},
+        {"jet_ucase", 1, guarded<jetUcase>, true},
+        {"jet_lcase", 1, guarded<jetLcase>, true},
+        {"jet_year", 1, guarded<jetDatePart<0>>, true},
+        {"jet_month", 1, guarded<jetDatePart<1>>, true},
+        {"jet_day", 1, guarded<jetDatePart<2>>, true},
+        {"jet_round", 1, guarded<jetRound>, true},
+        {"jet_round", 2, guarded<jetRound>, true},
+        {"jet_format", 1, guarded<jetFormat>, true},
+        {"jet_format", 2, guarded<jetFormat>, true},
+        {"jet_now", 0, guarded<jetNow>, false},
+        {"jet_date", 0, guarded<jetDate>, false},
     };
     for (const Function& f : functions)
         sqlite3_create_function_v2(db, f.name, f.arguments,

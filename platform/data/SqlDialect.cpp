@@ -112,10 +112,6 @@ std::vector<Token> tokenize(const QString& s)
                 ++j;
             tokens.push_back({Tok::Space, QStringLiteral(" ")});
             i = j;
-        } else if (c == u'-' && next == u'-') {
-            int j = int(s.indexOf(u'\n', i));
-            i = j < 0 ? n : j;
-            tokens.push_back({Tok::Comment, QStringLiteral(" ")});
         } else if (c == u'/' && next == u'*') {
             const int j = int(s.indexOf(QStringLiteral("*/"), i + 2));
             if (j < 0)
@@ -217,6 +213,42 @@ const QHash<QString, QString>& functionNames()
     return names;
 }
 
+// Functions that SQLite has with the engine's meaning, and words that take a parenthesis.
+bool isKnownCall(const QString& upper)
+{
+    static const QSet<QString> words{
+        QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("AVG"),
+        QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("ABS"),
+        QStringLiteral("TRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"),
+        QStringLiteral("IIF"), QStringLiteral("INSTR"), QStringLiteral("REPLACE"),
+        QStringLiteral("ANY"), QStringLiteral("SOME")};
+    return words.contains(upper) || functionNames().contains(upper);
+}
+
+// The operators of the dialect; SQLite has more (||, %, <<, ~, ...) that the engine lacks.
+bool isDialectOperator(const QString& op)
+{
+    static const QSet<QString> operators{
+        QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+        QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("+"), QStringLiteral("-"),
+        QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("&")};
+    return operators.contains(op);
+}
+
+// Statements that define tables, whose column types take sizes ("TEXT(50)").
+bool isDefinition(const std::vector<Token>& tokens)
+{
+    for (const Token& t : tokens) {
+        if (t.kind == Tok::Space || t.kind == Tok::Comment)
+            continue;
+        const QString upper = t.text.toUpper();
+        return t.kind == Tok::Word
+               && (upper == QLatin1String("CREATE") || upper == QLatin1String("ALTER")
+                   || upper == QLatin1String("DROP"));
+    }
+    return false;
+}
+
 // Words that end an operand: the additive chains and comparisons stop at them.
 bool isBoundaryWord(const QString& word)
 {
@@ -248,9 +280,11 @@ bool isComparison(const QString& op)
            || op == QLatin1String("<>") || op == QLatin1String("!=");
 }
 
-// Pass one: literals, names and words that map one to one.
-std::vector<Token> mapTokens(std::vector<Token> tokens)
+// Pass one: literals, names and words that map one to one. What the dialect does not have,
+// or what SQLite would run with another meaning, is refused here.
+std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement)
 {
+    const bool definition = isDefinition(tokens);
     std::vector<Token> out;
     auto nextSolid = [&](size_t i) {
         size_t j = i + 1;
@@ -268,12 +302,22 @@ std::vector<Token> mapTokens(std::vector<Token> tokens)
         Token t = tokens[i];
         if (t.kind == Tok::Comment)
             t.kind = Tok::Space;
+        if (t.kind == Tok::Op && !isDialectOperator(t.text))
+            syntaxError(QStringLiteral("operator %1 is not supported").arg(t.text), statement);
         if (t.kind == Tok::Word) {
             const QString upper = t.text.toUpper();
             const size_t j = nextSolid(i);
             const bool call = j < tokens.size() && tokens[j].kind == Tok::Open;
             const Token* before = previousSolid();
             const bool qualified = before && before->kind == Tok::Dot;
+            const bool afterInto = before && before->kind == Tok::Word
+                                   && before->text.compare(QLatin1String("INTO"), Qt::CaseInsensitive) == 0;
+            if (!qualified && (upper == QLatin1String("MOD")
+                               || (upper == QLatin1String("TOP") && before
+                                   && before->text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)))
+                syntaxError(QStringLiteral("%1 is not supported").arg(upper), statement);
+            if (!qualified && call && !definition && !afterInto && !isBoundaryWord(t.text) && !isKnownCall(upper))
+                throw EOleException(QStringLiteral("Undefined function '%1' in expression.").arg(t.text));
             if (!qualified && call && functionNames().contains(upper)) {
                 t.text = functionNames().value(upper);
             } else if (!qualified && !call && (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))) {
@@ -290,8 +334,9 @@ std::vector<Token> mapTokens(std::vector<Token> tokens)
     return out;
 }
 
-// Pass two: one level of parentheses at a time. Additive chains that hold a "+" become
-// calls of jet_plus; the right side of a comparison and each ORDER BY / GROUP BY term
+// Pass two: one level of parentheses at a time. The terms of an additive chain are joined by
+// calls of jet_plus and jet_minus, which know dates; "&" joins the chains' values as texts
+// (jet_concat), binding looser than "+" and "-" and tighter than comparisons; the right side of a comparison and each ORDER BY / GROUP BY term
 // compare text without regard to case.
 class Rewriter {
 public:
@@ -301,6 +346,7 @@ public:
     QString level(size_t begin, size_t end, size_t* stop = nullptr)
     {
         Level state;
+        state.statement = &m_statement;
         size_t i = begin;
         while (i < end) {
             const Token& t = m_tokens[i];
@@ -347,6 +393,8 @@ public:
                     state.operand(t.text, false);
                 } else if (t.text == u'+' || t.text == u'-') {
                     state.additive(t.text[0]);
+                } else if (t.text == u'&') {
+                    state.concat();
                 } else if (isComparison(t.text)) {
                     state.boundary(t.text, true);
                 } else if (t.text == u'/') {
@@ -388,6 +436,8 @@ private:
         bool inSet = false;
         bool sortTerms = false;
         QString previousWord;
+        QStringList joined;   // the operands of "&" before the current one
+        const QString* statement = nullptr;
 
         void operand(const QString& text, bool callable)
         {
@@ -421,15 +471,41 @@ private:
         }
         static QString combine(const QString& left, QChar op, const QString& right)
         {
-            if (op == u'+')
-                return QStringLiteral("jet_plus(%1, %2)").arg(left, right);
-            return left + QStringLiteral(" - ") + right;
+            const QString call = op == u'+' ? QStringLiteral("jet_plus(%1, %2)") : QStringLiteral("jet_minus(%1, %2)");
+            return call.arg(left, right);
+        }
+        QString additiveValue() const
+        {
+            const QString value = term.join(u' ');
+            return pendingOp.isNull() ? value : combine(chain, pendingOp, value);
+        }
+        void concat()
+        {
+            if (!operandEnds)
+                syntaxError(QStringLiteral("missing operand before &"), *statement);
+            joined << additiveValue();
+            term.clear();
+            chain.clear();
+            pendingOp = QChar();
+            operandEnds = false;
+            lastWasCallable = false;
+        }
+        QString joinedValue()
+        {
+            QString value = additiveValue();
+            if (joined.isEmpty())
+                return value;
+            if (value.isEmpty())
+                syntaxError(QStringLiteral("missing operand after &"), *statement);
+            QString left = joined.takeFirst();
+            for (const QString& right : std::as_const(joined))
+                left = QStringLiteral("jet_concat(%1, %2)").arg(left, right);
+            joined.clear();
+            return QStringLiteral("jet_concat(%1, %2)").arg(left, value);
         }
         void flush()
         {
-            QString value = term.join(u' ');
-            if (!pendingOp.isNull())
-                value = combine(chain, pendingOp, value);
+            QString value = joinedValue();
             if (!value.isEmpty()) {
                 if (wrapCompare)
                     value = u'(' + value + QStringLiteral(") COLLATE NOCASE");
@@ -489,7 +565,7 @@ QString translateJetSql(const QString& statement)
     static QHash<QString, QString> cache;
     if (auto it = cache.constFind(statement); it != cache.constEnd())
         return *it;
-    const std::vector<Token> tokens = mapTokens(tokenize(statement));
+    const std::vector<Token> tokens = mapTokens(tokenize(statement), statement);
     QString result = Rewriter(tokens, statement).level(0, tokens.size());
     if (cache.size() > 512)
         cache.clear();
@@ -541,7 +617,7 @@ qsizetype topLevelFrom(const QString& sql)
 bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId)
 {
     std::vector<Token> tokens;
-    for (Token& t : mapTokens(tokenize(statement)))
+    for (Token& t : mapTokens(tokenize(statement), statement))
         if (t.kind != Tok::Space && t.kind != Tok::Comment)
             tokens.push_back(std::move(t));
     auto word = [&](size_t i, const char* w) {

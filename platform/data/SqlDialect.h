@@ -7,16 +7,23 @@
 // tokenizer reads the statement, so text inside literals is never touched:
 //  - "text" literals become 'text'; [bracketed] names become "quoted" names;
 //  - DELETE * FROM becomes DELETE FROM; True is -1 and False 0; #date# literals become
-//    ISO-8601 text;
-//  - a + b becomes jet_plus(a, b), which joins texts and adds numbers at run time;
+//    ISO-8601 text, the form dates are stored in;
+//  - a + b and a - b become jet_plus(a, b) and jet_minus(a, b): numbers add, texts join, a
+//    date plus or minus days is a date, a date minus a date is a number of days;
+//  - a & b becomes jet_concat(a, b), which joins the operands as texts;
 //  - a / b divides with the fraction kept, also for two whole numbers;
-//  - comparisons of text (also IN and BETWEEN) and ORDER BY / GROUP BY terms ignore case
-//    (COLLATE NOCASE);
+//  - "--" is two minus signs, as in the engine, which has no comments ("/* */" is skipped);
+//  - comparisons of text (also IN and BETWEEN) and ORDER BY / GROUP BY terms use the
+//    connection's collation (Collation.h): case and accents as the engine's sort order
+//    has them; rows that tie on it are ordered by their exact texts after every term;
 //  - LEFT, RIGHT, MID, LEN, UCASE, LCASE, YEAR, MONTH, DAY, ROUND (halves to even),
 //    FORMAT (named formats such as "Currency"), NOW and DATE call the connection's
-//    functions (registerJetFunctions).
-// Parameter markers (":name") pass through. A statement the tokenizer cannot read (an
-// unterminated literal) fails with EOleException.
+//    functions (registerJetFunctions); COUNT, SUM, AVG, MIN, MAX, ABS, TRIM, LTRIM, RTRIM,
+//    IIF, INSTR and REPLACE are SQLite's own, which mean the same.
+// Parameter markers (":name") pass through. What the dialect does not have, or what SQLite
+// would read with another meaning, fails with EOleException instead of running: an
+// unterminated literal, an operator other than = < > <= >= <> + - * / &, MOD, TOP, and a
+// call of any other function ("Undefined function 'X' in expression.").
 QString translateJetSql(const QString& statement);
 
 // The names of the parameters (":name") of a statement, in order of first appearance,
@@ -29,5 +36,6 @@ QStringList jetParameterNames(const QString& statement);
 bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId);
 
 struct sqlite3;
-// Registers the dialect's functions on one connection (never in a database's schema).
+// Registers the dialect's functions on one connection (never in a database's schema). A
+// failure inside a function fails its statement, which SQLite then undoes.
 void registerJetFunctions(sqlite3* db);

@@ -3,6 +3,9 @@
 #include "Exceptions.h"
 #include "FormatSettings.h"
 #include "SqlDialect.h"
+#include "DateUtils.h"
+
+#include <functional>
 
 // Each rule of the engine's dialect, run on a real connection: the statement as the
 // programs write it, and the value of its first row.
@@ -78,7 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"TextNotBetween", R"(SELECT COUNT(*) FROM people WHERE Name NOT BETWEEN "A" AND "r")", 2},
         DialectCase{"OrderByColumnNumber", "SELECT Name, Born FROM people ORDER BY 2 DESC, 1", "Smith"},
         DialectCase{"OrderByAlias", R"(SELECT Name AS Who FROM people WHERE Name <> "Jones" ORDER BY Who DESC, Born)", "smith"},
-        DialectCase{"CommentsAreIgnored", "SELECT 1 -- + \"x\"\n + 2 /* [ */", 3}),
+        DialectCase{"BlockCommentIsSkipped", "SELECT 1 /* [ -- */ + 2", 3},
+        DialectCase{"DoubleMinusIsNoComment", "SELECT 5--3", 8},
+        DialectCase{"DoubleMinusBeforeNewLine", "SELECT 5 --3\n + 1", 9},
+        DialectCase{"AmpersandJoinsTexts", R"(SELECT "Abc" & "-" & 5)", "Abc-5"},
+        DialectCase{"AmpersandWritesFractions", R"(SELECT 1.5 & "")", "1.5"},
+        DialectCase{"AmpersandSkipsNull", R"(SELECT Null & "x" & Null)", "x"},
+        DialectCase{"AmpersandOfNullsIsNull", "SELECT Null & Null", QVariant()},
+        DialectCase{"AmpersandBindsLooserThanPlus", R"(SELECT "n" & 2 + 3 * 2)", "n8"},
+        DialectCase{"AmpersandBeforeComparison",
+                    R"(SELECT COUNT(*) FROM people WHERE Name & "/" & YEAR(Born) = "SMITH/1993")", 1},
+        DialectCase{"MinusOfNumbers", R"(SELECT 7.5 - 2 - "0.5")", 5},
+        DialectCase{"DateMinusDateIsDays", "SELECT #2020/01/31# - #2019/12/30#", 32},
+        DialectCase{"DatePlusDaysIsADate", "SELECT #2020/01/31# + 1", "2020-02-01"},
+        DialectCase{"DaysPlusDateIsADate", "SELECT 1 + #2020/02/28#", "2020-02-29"},
+        DialectCase{"DateMinusDaysIsADate", "SELECT #2020/03/01# - 1", "2020-02-29"},
+        DialectCase{"DateAndTimePlusAFraction", "SELECT #2020/01/31 6:00 PM# + 0.25", "2020-02-01"},
+        DialectCase{"DateMinusDaysInAComparison",
+                    "SELECT COUNT(*) FROM people WHERE Born >= #1993/01/31# - 30", 1},
+        DialectCase{"DaysBetweenColumns", "SELECT MAX(Born) - MIN(Born) FROM people", 1},
+        DialectCase{"DateArithmeticWithNull", "SELECT Born - 1 FROM people WHERE Name = \"Jones\"", QVariant()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataTest, FormatCurrencyFollowsTheRegionalSettings)
@@ -107,8 +129,61 @@ TEST_F(DataTest, DeleteStarAndTextLiteralsChangeTheRightRows)
 TEST(SqlDialect, RefusesWhatItCannotRead)
 {
     for (const char* statement : {R"(SELECT "open)", "SELECT [open", "SELECT (1", "SELECT 1)",
-                                  "SELECT #2018/02/30#", "SELECT 1 /* open"})
+                                  "SELECT #2018/02/30#", "SELECT 1 /* open", "SELECT 1 &", "SELECT & 1"})
         EXPECT_THROW(translateJetSql(QString::fromUtf8(statement)), EOleException) << statement;
+}
+
+// What SQLite would run with a meaning the engine does not give it fails, naming the construct.
+TEST(SqlDialect, RefusesWhatTheEngineDoesNotHave)
+{
+    const struct {
+        const char* statement;
+        const char* named;
+    } cases[] = {
+        {"SELECT Name || 'x' FROM people", "||"}, {"SELECT 7 % 2", "%"},
+        {"SELECT 1 | 2", "|"},   {"SELECT 1 << 2", "<<"}, {"SELECT ~1", "~"},
+        {"SELECT 1 == 1", "=="}, {"SELECT 1 != 2", "!="}, {"SELECT 7 \\ 2", "\\"},
+        {"SELECT 2 ^ 3", "^"},   {"SELECT 7 MOD 2", "MOD"}, {"SELECT TOP 1 Name FROM people", "TOP"},
+        {"SELECT HEX(255)", "Undefined function 'HEX'"}, {"SELECT Log(10)", "Undefined function 'Log'"},
+        {"SELECT Name FROM people WHERE Born < Time()", "Undefined function 'Time'"},
+        {"SELECT substr(Name, 1) FROM people", "Undefined function 'substr'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            translateJetSql(QString::fromUtf8(c.statement));
+            ADD_FAILURE() << c.statement << " was taken";
+        } catch (const EOleException& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.named))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(SqlDialect, TakesTheCallsAndListsItKnows)
+{
+    for (const char* statement :
+         {"INSERT INTO tblClients (ClientNo, Surname) VALUES (1, \"A\")",
+          "SELECT COUNT(*), SUM(a), AVG(a), MIN(a), MAX(a), ABS(a), IIF(a > 0, 1, 2) FROM t",
+          "SELECT TRIM(a), INSTR(a, 'b'), UCase(a) FROM t WHERE a IN (SELECT b FROM u) AND EXISTS (SELECT 1 FROM u)",
+          "CREATE TABLE t (a TEXT(50), b DECIMAL(10, 2))", "SELECT t.[top], [mod] FROM t"})
+        EXPECT_NO_THROW(translateJetSql(QString::fromUtf8(statement))) << statement;
+}
+
+TEST_F(DataTest, TheLastThirtyDaysCountFromToday)
+{
+    makeDatabase(QStringLiteral("t.mdb"),
+                 "CREATE TABLE visits (d DATETIME);"
+                 "INSERT INTO visits VALUES (date('now', 'localtime', '-10 days')),"
+                 " (datetime('now', 'localtime', '-29 days', 'start of day')), (date('now', 'localtime', '-40 days'));");
+    connect(QStringLiteral("t.mdb"));
+    open(QStringLiteral("SELECT COUNT(*) FROM visits WHERE d > Date() - 30"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(DataTest, ArithmeticOnTextThatIsNoNumberFails)
+{
+    makeDatabase(QStringLiteral("t.mdb"), "CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('abc');");
+    connect(QStringLiteral("t.mdb"));
+    EXPECT_THROW(open(QStringLiteral("SELECT a - 1 FROM t")), EOleException);
 }
 
 TEST(SqlDialect, FindsParametersOutsideLiterals)
@@ -116,4 +191,26 @@ TEST(SqlDialect, FindsParametersOutsideLiterals)
     EXPECT_EQ(jetParameterNames(QStringLiteral(
                   "SELECT * FROM t WHERE a LIKE :album AND b = ':skip' AND c = [:skip] AND d = :Album OR e = :song")),
               (QStringList{QStringLiteral("album"), QStringLiteral("song")}));
+}
+
+TEST_F(DataTest, ADateParameterEqualsTheSameStoredDate)
+{
+    makeDatabase(QStringLiteral("t.mdb"),
+                 "CREATE TABLE visits (d DATETIME); INSERT INTO visits VALUES ('1993-01-01'), ('2020-01-31 10:30:00');");
+    connect(QStringLiteral("t.mdb"));
+    const struct {
+        const char* name;
+        std::function<void(TParameter&)> give;
+    } cases[] = {
+        {"TDateTime", [](TParameter& p) { p.setAsDateTime(EncodeDate(1993, 1, 1)); }},
+        {"TDateTimeWithTime", [](TParameter& p) { p.setAsDateTime(EncodeDate(2020, 1, 31) + EncodeTime(10, 30, 0, 0)); }},
+        {"MidnightQDateTime", [](TParameter& p) { p.Value = QDateTime(QDate(1993, 1, 1), QTime(0, 0)); }},
+        {"QDate", [](TParameter& p) { p.Value = QDate(1993, 1, 1); }},
+    };
+    for (const auto& c : cases) {
+        qry.SQL.setText(QStringLiteral("SELECT COUNT(*) FROM visits WHERE d = :d"));
+        c.give(qry.Parameters.ParamByName(QStringLiteral("d")));
+        qry.Open();
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("1")}) << c.name;
+    }
 }
