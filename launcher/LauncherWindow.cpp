@@ -1,0 +1,227 @@
+#include "LauncherWindow.h"
+
+#include "Catalog.h"
+#include "DialogHost.h"
+#include "Starter.h"
+#include "WorkingFolder.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize pictureSize(240, 160);
+
+// The program's window as the picture tool saved it, letterboxed into one size so the
+// gallery lines up; a plain tile when there is no picture.
+QIcon galleryPicture(const QString& file)
+{
+    QPixmap tile(pictureSize);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    const QPixmap picture(file);
+    if (picture.isNull()) {
+        painter.fillRect(tile.rect().adjusted(8, 8, -8, -8), QColor(0xe8, 0xe8, 0xe8));
+    } else {
+        const QPixmap scaled = picture.scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap((tile.width() - scaled.width()) / 2, (tile.height() - scaled.height()) / 2, scaled);
+    }
+    return QIcon(tile);
+}
+
+QString itemText(const ProgramInfo& program)
+{
+    return QStringLiteral("%1 · %2\n%3\n%4")
+        .arg(program.executableName(), program.kind, program.summary, program.topics.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
+    : m_layout(layout), m_keepLocale(keepLocale)
+{
+    setWindowTitle(QStringLiteral("Lesson Desk"));
+    setAccessibleName(QStringLiteral("Lesson Desk"));
+    resize(1000, 720);
+
+    edtFilter = new QLineEdit(this);
+    edtFilter->setObjectName(QStringLiteral("edtFilter"));
+    edtFilter->setPlaceholderText(QStringLiteral("Filter by name or topic: arrays, strings, files, databases, timers…"));
+    edtFilter->setAccessibleName(QStringLiteral("Filter programs"));
+    edtFilter->setClearButtonEnabled(true);
+    edtFilter->installEventFilter(this);
+
+    lstGallery = new QListWidget(this);
+    lstGallery->setObjectName(QStringLiteral("lstGallery"));
+    lstGallery->setAccessibleName(QStringLiteral("Programs"));
+    lstGallery->setViewMode(QListView::IconMode);
+    lstGallery->setMovement(QListView::Static);
+    lstGallery->setResizeMode(QListView::Adjust);
+    lstGallery->setWrapping(true);
+    lstGallery->setWordWrap(true);
+    lstGallery->setUniformItemSizes(true);
+    lstGallery->setIconSize(pictureSize);
+    lstGallery->setGridSize(QSize(pictureSize.width() + 56, pictureSize.height() + 110));
+    lstGallery->setSpacing(6);
+
+    btnStart = new QPushButton(QStringLiteral("&Start"), this);
+    btnStart->setAccessibleName(QStringLiteral("Start the chosen program"));
+    btnOpenFolder = new QPushButton(QStringLiteral("&Open working folder"), this);
+    btnOpenFolder->setAccessibleName(QStringLiteral("Open the chosen program's working folder"));
+    btnReset = new QPushButton(QStringLiteral("&Reset sample files"), this);
+    btnReset->setAccessibleName(QStringLiteral("Reset the chosen program's sample files"));
+    lblStatus = new QLabel(this);
+    lblStatus->setAccessibleName(QStringLiteral("Status"));
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnStart);
+    buttons->addWidget(btnOpenFolder);
+    buttons->addWidget(btnReset);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(edtFilter);
+    column->addWidget(lstGallery, 1);
+    column->addLayout(buttons);
+    column->addWidget(lblStatus);
+
+    fillGallery();
+    connect(edtFilter, &QLineEdit::textChanged, this, &LauncherWindow::applyFilter);
+    connect(lstGallery, &QListWidget::itemActivated, this, &LauncherWindow::startSelected);
+    connect(lstGallery, &QListWidget::currentItemChanged, this, &LauncherWindow::selectionChanged);
+    connect(btnStart, &QPushButton::clicked, this, &LauncherWindow::startSelected);
+    connect(btnOpenFolder, &QPushButton::clicked, this, &LauncherWindow::openWorkingFolder);
+    connect(btnReset, &QPushButton::clicked, this, &LauncherWindow::resetSampleFiles);
+    lstGallery->setCurrentRow(0);
+    lstGallery->setFocus();
+}
+
+void LauncherWindow::fillGallery()
+{
+    for (const ProgramInfo& program : Catalog::programs()) {
+        auto* item = new QListWidgetItem(galleryPicture(m_layout.picture(program)), itemText(program), lstGallery);
+        item->setData(Qt::UserRole, program.name);
+        item->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2").arg(program.executableName(), program.kind));
+        item->setData(Qt::AccessibleDescriptionRole,
+                      QStringLiteral("%1. Topics: %2").arg(program.summary, program.topics.join(QStringLiteral(", "))));
+        item->setToolTip(program.summary);
+    }
+}
+
+void LauncherWindow::applyFilter(const QString& text)
+{
+    for (int row = 0; row < lstGallery->count(); ++row) {
+        QListWidgetItem* item = lstGallery->item(row);
+        item->setHidden(!Catalog::find(item->data(Qt::UserRole).toString())->matches(text));
+    }
+    QListWidgetItem* current = lstGallery->currentItem();
+    if (!current || current->isHidden())
+        lstGallery->setCurrentItem(firstVisibleItem());
+    selectionChanged();
+}
+
+QListWidgetItem* LauncherWindow::firstVisibleItem() const
+{
+    for (int row = 0; row < lstGallery->count(); ++row) {
+        if (!lstGallery->item(row)->isHidden())
+            return lstGallery->item(row);
+    }
+    return nullptr;
+}
+
+const ProgramInfo* LauncherWindow::selectedProgram() const
+{
+    const QListWidgetItem* item = lstGallery->currentItem();
+    if (!item || item->isHidden())
+        return nullptr;
+    return Catalog::find(item->data(Qt::UserRole).toString());
+}
+
+void LauncherWindow::selectionChanged()
+{
+    const ProgramInfo* program = selectedProgram();
+    for (QPushButton* button : {btnStart, btnOpenFolder, btnReset})
+        button->setEnabled(program != nullptr);
+    lblStatus->setText(program ? QStringLiteral("Working folder: %1").arg(QDir::toNativeSeparators(m_layout.workingFolder(*program)))
+                               : QStringLiteral("No program matches the filter."));
+}
+
+void LauncherWindow::startSelected()
+{
+    const ProgramInfo* program = selectedProgram();
+    if (!program)
+        return;
+    StartPlan plan;
+    QString error;
+    if (!planStart(m_layout, *program, m_keepLocale, &plan, &error) || !startDetached(plan, &error)) {
+        dialogs().showError(applicationTitle(), error);
+        return;
+    }
+    lblStatus->setText(QStringLiteral("Started %1 in %2").arg(program->executableName(), QDir::toNativeSeparators(plan.workingFolder)));
+}
+
+void LauncherWindow::openWorkingFolder()
+{
+    const ProgramInfo* program = selectedProgram();
+    if (!program)
+        return;
+    const WorkingFolder folder(m_layout.samplesFolder(*program), m_layout.workingFolder(*program));
+    QString error;
+    if (!folder.prepare(&error)) {
+        dialogs().showError(applicationTitle(), error);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder.path())))
+        dialogs().showError(applicationTitle(), QStringLiteral("No file manager could open %1").arg(folder.path()));
+}
+
+void LauncherWindow::resetSampleFiles()
+{
+    const ProgramInfo* program = selectedProgram();
+    if (!program)
+        return;
+    const WorkingFolder folder(m_layout.samplesFolder(*program), m_layout.workingFolder(*program));
+    const QString question =
+        QStringLiteral("Put the original sample files of %1 back in %2?\n\nThe files they replace are first moved into a dated backup folder there.")
+            .arg(program->executableName(), QDir::toNativeSeparators(folder.path()));
+    if (MessageDlg(question, DialogKind::Confirmation, {DialogButton::Yes, DialogButton::No}) != DialogButton::Yes)
+        return;
+    QString backup;
+    QString error;
+    if (!folder.reset(QDateTime::currentDateTime(), &backup, &error)) {
+        dialogs().showError(applicationTitle(), error);
+        return;
+    }
+    lblStatus->setText(backup.isEmpty() ? QStringLiteral("The sample files of %1 are back.").arg(program->executableName())
+                                        : QStringLiteral("The sample files of %1 are back; the files they replaced are in %2")
+                                              .arg(program->executableName(), QDir::toNativeSeparators(backup)));
+}
+
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // From the filter box, Down moves into the gallery and Enter starts the chosen program,
+    // so the keyboard alone goes from typing a topic to a running program.
+    if (watched == edtFilter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down) {
+            lstGallery->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            startSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,95 @@
+#include "FakeSuite.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CommandRun lessondesk(const FakeSuite& suite, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(suite.environment());
+    process.start(QStringLiteral(LESSONDESK_COMMAND), arguments);
+    EXPECT_TRUE(process.waitForFinished(20000)) << "lessondesk did not end";
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+struct WrongCase {
+    const char* name;
+    QStringList arguments;
+    const char* named;   // what the message must name
+};
+
+class WrongArguments : public ::testing::TestWithParam<WrongCase> {};
+
+TEST_P(WrongArguments, GiveAMessageAndTheListWithExitCode2)
+{
+    FakeSuite suite;
+    const CommandRun run = lessondesk(suite, GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().named))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\ngridcheck "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\nchumhall "))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrongArguments,
+    ::testing::Values(WrongCase{"UnknownProgram", {QStringLiteral("sudoku")}, "\"sudoku\""},
+                      WrongCase{"TwoPrograms", {QStringLiteral("gridcheck"), QStringLiteral("cardodds")}, "gridcheck cardodds"},
+                      WrongCase{"UnknownOption", {QStringLiteral("--fast")}, "--fast"},
+                      WrongCase{"UnknownProgramKeepingLocale", {QStringLiteral("--keep-locale"), QStringLiteral("x")}, "\"x\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lessondesk, ListPrintsEachProgramWithWhatItDemonstrates)
+{
+    FakeSuite suite;
+    const CommandRun run = lessondesk(suite, {QStringLiteral("--list")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 18) << run.out.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("gridcheck "))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("duplicates")));
+    EXPECT_TRUE(lessondesk(suite, {QStringLiteral("--help")}).out.contains(QStringLiteral("--keep-locale")));
+}
+
+TEST(Lessondesk, StartsTheProgramInItsWorkingFolderInTheCourseSettings)
+{
+    FakeSuite suite;
+    suite.addProgram(QStringLiteral("gradesheet"));
+    suite.addSample(QStringLiteral("gradesheet"), QStringLiteral("marks.csv"), "pristine marks");
+
+    const CommandRun run = lessondesk(suite, {QStringLiteral("GRADESHEET")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString work = suite.workingFolder(QStringLiteral("gradesheet"));
+    const QStringList record = QString::fromUtf8(FakeSuite::read(work + QStringLiteral("/started.txt"))).split(QLatin1Char('\n'));
+    ASSERT_GE(record.size(), 4) << run.err.toStdString();
+    EXPECT_EQ(record[0], work);
+    EXPECT_EQ(record[1], QStringLiteral("LANG=en_ZA.UTF-8"));
+    EXPECT_EQ(record[2], QStringLiteral("LC_NUMERIC=en_US.UTF-8"));
+    // The program's title comes from the name it runs under.
+    EXPECT_TRUE(record[3].endsWith(QStringLiteral("/Gradesheet"))) << record[3].toStdString();
+    EXPECT_EQ(FakeSuite::read(work + QStringLiteral("/marks.csv")), "pristine marks");
+
+    QFile::remove(work + QStringLiteral("/started.txt"));
+    EXPECT_EQ(lessondesk(suite, {QStringLiteral("--keep-locale"), QStringLiteral("gradesheet")}).exitCode, 0);
+    EXPECT_TRUE(FakeSuite::read(work + QStringLiteral("/started.txt")).contains("LANG=de_DE.UTF-8\nLC_NUMERIC=\n"));
+}
+
+TEST(Lessondesk, AProgramThatIsNotInstalledIsReportedWithExitCode1)
+{
+    FakeSuite suite;
+    const CommandRun run = lessondesk(suite, {QStringLiteral("townbook")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Townbook"))) << run.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The desktop entries and the AppStream data pass freedesktop.org's validators, and every
+# program has an icon of its own.
+#   validate.sh BUILD_PACKAGING_DIR SOURCE_PACKAGING_DIR PROGRAMS_TXT
+set -euo pipefail
+built="$1" source="$2" catalog="$3"
+status=0
+
+entries=("$source/org.lessondesk.LessonDesk.desktop" "$built"/applications/*.desktop)
+for entry in "${entries[@]}"; do
+  # The validator prints hints too; only errors and warnings fail the entry.
+  if ! out="$(desktop-file-validate "$entry" 2>&1)" || grep -qE 'error:|warning:' <<<"$out"; then
+    echo "desktop-file-validate $entry:"; echo "$out"; status=1
+  fi
+done
+appstreamcli validate --no-net --explain "$built/org.lessondesk.LessonDesk.metainfo.xml" || status=1
+
+programs=$(grep -E '^[a-z]' "$catalog" | cut -d'|' -f1 | tr -d ' ')
+count=$(wc -w <<<"$programs")
+if [ "${#entries[@]}" -ne $((count + 1)) ]; then
+  echo "expected $((count + 1)) desktop entries, found ${#entries[@]}"; status=1
+fi
+for program in $programs lessondesk; do
+  icon="$source/icons/$program.svg"
+  [ -f "$icon" ] || { echo "no icon $icon"; status=1; continue; }
+  grep -q '<svg' "$icon" || { echo "$icon is not an SVG picture"; status=1; }
+done
+repeated=$(cd "$source/icons" && sha256sum ./*.svg | sort | uniq -D -w 64 || true)
+if [ -n "$repeated" ]; then
+  echo "icons repeated:"; echo "$repeated"; status=1
+fi
+exit $status
