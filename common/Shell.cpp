@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "Choices.h"
 #include "Components.h"
 #include "DialogHost.h"
 #include "Exceptions.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 
 #include <memory>
 
@@ -30,19 +32,37 @@ public:
     }
 };
 
-// The fonts the designs name, mapped to fonts a Debian desktop has.
+// Wine's Tahoma is drawn to Tahoma's widths, so designed captions keep their designed sizes.
+// Debian keeps it outside fontconfig's folders, so each program adds it for itself. Only the
+// regular face: the bold file's outlines draw as thin as the regular ones, so bold text is
+// emboldened from the regular face instead, a little narrower than Tahoma Bold.
+void addMetricCompatibleFonts()
+{
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFileInfo::exists(tahoma))
+        QFontDatabase::addApplicationFont(tahoma);
+}
+
+// The fonts the designs name, mapped to fonts a Debian desktop has. A substitute is used only
+// where the named family is missing.
 void substituteFonts()
 {
-    // Tahoma is narrow: DejaVu Sans in its condensed face keeps captions inside their
-    // designed widths, the ordinary face serves where the condensed one is missing.
+    addMetricCompatibleFonts();
+    // Without Wine's Tahoma, DejaVu Sans in its condensed face comes closest to its widths.
     const QStringList dejaVu{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), dejaVu);
+    // DejaVu Sans grew from the Vera design, whose widths are close to Verdana's.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"));
+    // The Liberation faces share Arial's and Courier New's widths.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"));
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    // No free face has Consolas's widths; Inconsolata is its narrower cousin, so designed
+    // texts fit, where DejaVu Sans Mono is a tenth wider and cuts them.
+    QFont::insertSubstitutions(QStringLiteral("Consolas"),
+                               {QStringLiteral("Inconsolata"), QStringLiteral("DejaVu Sans Mono")});
 }
 
 QString startupErrorText(const QString& module, std::exception_ptr failure)
@@ -66,6 +86,7 @@ Shell::Shell(const QString& executablePath) : m_title(titleFromExecutable(execut
 {
     setApplicationTitle(m_title);
     substituteFonts();
+    installChoiceAccessibility();
 }
 
 Shell::~Shell()
@@ -95,9 +116,13 @@ void Shell::formCreated(TForm* form)
     if (!m_mainForm) {
         m_mainForm = form;
         form->setMainForm(true);
-    } else {
-        // The main window owns the program's other windows: they stay above it.
-        form->setParent(m_mainForm, form->windowFlags() | Qt::Window);
+    } else if (m_mainFormOnTaskbar) {
+        // The main window owns the program's other windows: they stay above it and have no
+        // taskbar button of their own. The X11 platform marks a window transient for its
+        // parent only when it is of the dialog type; a window keeps its parent when it is
+        // made anew, so every show of the form is owned.
+        form->setParent(m_mainForm, Qt::Dialog | Qt::WindowMinMaxButtonsHint
+                                        | Qt::WindowCloseButtonHint);
     }
 }
 
