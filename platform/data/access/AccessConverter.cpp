@@ -149,6 +149,9 @@ TableReport copyTable(AccessReader& reader, int index, Target& target, QStringLi
 
 ConversionReport convertHere(const QString& source, const QString& target)
 {
+    // The library decodes text into the character set this names; the rest of the suite
+    // reads UTF-8, whatever the user's environment says. This runs in the child process.
+    qputenv("MDB_ICONV", "UTF-8");
     AccessReader reader(source);
     Target database(target);
     ConversionReport report;

@@ -8,6 +8,8 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
+
 namespace accessdb {
 
 namespace {
@@ -239,9 +241,10 @@ QVariant AccessReader::longValue(int column, int start, int size)
     size_t length = 0;
     void* bytes = mdb_ole_read_full(d->mdb, col, &length);
     col->bind_ptr = nullptr;
-    const QByteArray raw(static_cast<const char*>(bytes), qsizetype(length));
+    // A page may hold a few bytes past the value; fewer than the reference says is damage.
+    const QByteArray raw(static_cast<const char*>(bytes), qsizetype(std::min<size_t>(length, declared)));
     free(bytes);
-    if (length != declared)
+    if (length < declared)
         failColumn(column, QStringLiteral("a long value is cut short; the file is damaged"));
     if (m_table.columns[column].type == ColumnType::OleObject)
         return raw;

@@ -2,15 +2,14 @@
 #include "AccessOpen.h"
 #include "ConversionProcess.h"
 
-#include "ADOConnection.h"
-#include "ADOQuery.h"
+#include "../../tests/DataFixture.h"
+
 #include "ADOTable.h"
 #include "DBGrid.h"
 #include "DataSource.h"
 #include "DataTesting.h"
 #include "Exceptions.h"
 #include "QtPrinters.h"
-#include "TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +36,7 @@ QByteArray fixtureBytes(const QString& name)
 
 // A fresh working folder with copies of the real Access files; the files themselves are
 // never opened in place.
-class AccessFileTest : public ::testing::Test {
+class AccessFileTest : public DataTest {
 protected:
     void SetUp() override
     {
@@ -53,25 +52,10 @@ protected:
         return work.filePath(target);
     }
 
-    void connect(const QString& file, const QString& mode = QStringLiteral("ReadWrite"))
-    {
-        con.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=%2").arg(file, mode));
-        con.setLoginPrompt(false);
-        qry.setConnection(&con);
-    }
-
     QStringList query(const QString& sql)
     {
-        qry.SQL.setText(sql);
-        qry.Open();
-        QStringList result;
-        for (qry.First(); !qry.Eof(); qry.Next()) {
-            QStringList fields;
-            for (int f = 0; f < qry.FieldCount(); ++f)
-                fields << qry.Fields(f)->AsString();
-            result << fields.join(u'|');
-        }
-        return result;
+        open(sql);
+        return rows();
     }
 
     QStringList folder() const
@@ -79,9 +63,16 @@ protected:
         return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    TempWorkDir work;
-    TADOConnection con;
-    TADOQuery qry;
+    // The message of the failure to open; empty when the connection opened.
+    QString openFailure()
+    {
+        try {
+            con.Open();
+        } catch (const EOleException& e) {
+            return e.message();
+        }
+        return {};
+    }
 };
 
 // Expected values read independently: the text with mdb-export, the dates from the stored
@@ -193,7 +184,8 @@ TEST_F(AccessFileTest, KeptNameThatIsTakenIsNeverOverwritten)
 TEST_F(AccessFileTest, ReadOnlyConnectionConvertsACopyAndChangesNothingBesideTheFile)
 {
     copy(dates);
-    connect(dates, QStringLiteral("Read"));
+    con.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Read").arg(dates));
+    qry.setConnection(&con);
     EXPECT_EQ(query(QStringLiteral("SELECT ShortTextCol FROM DateTest WHERE DateTimeCol < #1900/01/01#")),
               (QStringList{QStringLiteral("Pre-1900 years"), QStringLiteral("Pre-1000 years")}));
     EXPECT_EQ(folder(), QStringList{dates});
@@ -226,12 +218,8 @@ TEST_P(DamagedAccessFile, FailsNamingTheFileAndLeavesItAsItWas)
         bytes.truncate(c.keep);
     work.writeFile(QStringLiteral("Health.mdb"), bytes);
     connect(QStringLiteral("Health.mdb"));
-    try {
-        con.Open();
-        FAIL() << "a damaged file opened";
-    } catch (const EOleException& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("Health.mdb"))) << e.message().toStdString();
-    }
+    const QString message = openFailure();
+    EXPECT_TRUE(message.contains(QLatin1String("Health.mdb"))) << message.toStdString();
     EXPECT_FALSE(con.Connected());
     EXPECT_EQ(work.readFile(QStringLiteral("Health.mdb")), bytes);
     EXPECT_EQ(folder(), QStringList{QStringLiteral("Health.mdb")});
@@ -253,15 +241,11 @@ TEST_F(AccessFileTest, FolderWithoutWriteAccessFailsClearlyAndKeepsTheFile)
     if (::geteuid() == 0)
         GTEST_SKIP() << "Running as root, which writes in any folder: the refusal cannot be shown.";
     QDir(work.path()).mkdir(QStringLiteral("locked"));
-    const QString file = copy(dates, QStringLiteral("locked/Health.mdb"));
+    copy(dates, QStringLiteral("locked/Health.mdb"));
     QFile::setPermissions(work.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
     connect(QStringLiteral("locked/Health.mdb"));
-    try {
-        con.Open();
-        ADD_FAILURE() << "opened in a folder without write access";
-    } catch (const EOleException& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("Health.mdb"))) << e.message().toStdString();
-    }
+    const QString message = openFailure();
+    EXPECT_TRUE(message.contains(QLatin1String("Health.mdb"))) << message.toStdString();
     QFile::setPermissions(work.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(work.readFile(QStringLiteral("locked/Health.mdb")), fixtureBytes(dates));
     EXPECT_EQ(QDir(work.filePath(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden),
