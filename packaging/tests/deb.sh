@@ -17,7 +17,7 @@ for library in libqt6widgets6 libsqlite3-0 libc6 qt6-qpa-plugins; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --suppress-tags no-manual-page "$deb" || fail "lintian reports errors"
+  lintian --fail-on error "$deb" || fail "lintian reports errors"
 fi
 dpkg-deb -x "$deb" "$tmp/root"
 bash "$(dirname "$0")/check-installed.sh" "$tmp/root/usr" "$catalog"

@@ -1,7 +1,8 @@
-// Built into a second copy of a program, beside its unchanged main.cpp: once the program's
-// main window has been shown and its start-up handlers have run, the window is saved as a
-// picture (to the file LESSON_PICTURE names) and the program ends. A box open at that moment
-// means the start failed; its text is reported and the exit code is 1.
+// Loaded into a program before its own code (LD_PRELOAD), this registers with Qt a start-up
+// routine: once the program's main window has been shown and its start-up handlers have
+// run, the window is saved as a picture (to the file LESSON_PICTURE names) and the program
+// ends. A box open at that moment means the start failed; its text is reported and the exit
+// code is 1.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>

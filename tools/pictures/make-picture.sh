@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the picture of one program's main window, offscreen, in a temporary working folder
 # holding the program's sample files.
-#   make-picture.sh PROGRAM PICTURE_EXECUTABLE SAMPLES_DIR [OUT.png]
+#   make-picture.sh PROGRAM EXECUTABLE SNAPSHOT_LIBRARY SAMPLES_DIR [OUT.png]
 # Without OUT, the picture is made and checked, then thrown away (the test does that).
 set -euo pipefail
-program="$1" executable="$2" samples="$3" out="${4:-}"
+program="$1" executable="$2" snapshot="$3" samples="$4" out="${5:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 if [ -d "$samples" ]; then
@@ -20,7 +20,7 @@ esac
 picture="$work/.picture.png"
 (cd "$work" && env -u LC_ALL -u LC_TIME -u LC_MONETARY LANG=en_ZA.UTF-8 LC_NUMERIC=en_US.UTF-8 \
   QT_QPA_PLATFORM=offscreen LESSON_PICTURE="$picture" LESSON_PICTURE_PRESS="$press" \
-  timeout 60 "$executable")
+  LD_PRELOAD="$snapshot" timeout 60 "$executable")
 # A PNG file begins with these eight bytes.
 [ "$(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || {
   echo "$program: no picture was made"; exit 1; }
