@@ -263,3 +263,58 @@ int TADOConnection::execute(const QString& sql)
     sqlite3_reset(statement);
     return sqlite3_changes(m_db);
 }
+
+// The database may end a transaction by itself (a full disk, a failed commit), and closing
+// the connection ends it: then no level is open, whatever was begun.
+int TADOConnection::transactionLevel() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db) ? m_transactionLevel : 0;
+}
+
+void TADOConnection::runTransactionStatement(const QString& sql)
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+}
+
+int TADOConnection::BeginTrans()
+{
+    Open();
+    const int level = transactionLevel() + 1;
+    runTransactionStatement(level == 1 ? QStringLiteral("BEGIN")
+                                       : QStringLiteral("SAVEPOINT level%1").arg(level));
+    m_transactionLevel = level;
+    return level;
+}
+
+void TADOConnection::CommitTrans()
+{
+    if (m_transactionLevel == 0)
+        throw EOleException(QStringLiteral("No transaction is active."));
+    const int level = transactionLevel();
+    // A level the database has already undone is left for RollbackTrans to end.
+    if (level == 0)
+        throw EOleException(QStringLiteral("The transaction was rolled back by the database; none of its changes were saved."));
+    runTransactionStatement(level == 1 ? QStringLiteral("COMMIT")
+                                       : QStringLiteral("RELEASE level%1").arg(level));
+    m_transactionLevel = level - 1;
+}
+
+void TADOConnection::RollbackTrans()
+{
+    if (m_transactionLevel == 0)
+        throw EOleException(QStringLiteral("No transaction is active."));
+    const int level = transactionLevel();
+    m_transactionLevel = level > 0 ? level - 1 : 0;
+    if (level > 0) {
+        const QString sql = level == 1 ? QStringLiteral("ROLLBACK")
+                                       : QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(level);
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_transactionLevel = 0;
+            Close();
+            return;
+        }
+    }
+    if (m_db)
+        emit rolledBack();
+}

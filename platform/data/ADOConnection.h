@@ -47,6 +47,16 @@ public:
     // Runs a statement that returns no rows; returns the number of rows it changed.
     int execute(const QString& sql);
 
+    // Transactions. BeginTrans opens the connection if need be and returns the level it
+    // begins, 1 for the outermost; an inner level can be undone apart from the outer one.
+    // CommitTrans and RollbackTrans end the innermost level. After a rollback the open
+    // datasets read their rows again, so that they show what the file holds. A rollback
+    // the database cannot make closes the connection, which undoes the transaction too.
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return transactionLevel() > 0; }
+
     // For the datasets of the layer. A prepared statement of the translated text, cached by
     // text and reset before it is handed out again. Raises EOleException.
     sqlite3_stmt* prepare(const QString& sql);
@@ -61,12 +71,17 @@ signals:
     // Sent before the connection closes: the datasets on it close.
     void closing();
     void opened();
+    // Sent after a rollback: the datasets on the connection read their rows again.
+    void rolledBack();
 
 private:
     void releaseStatements();
+    int transactionLevel() const;
+    void runTransactionStatement(const QString& sql);
 
     QString m_connectionString;
     bool m_loginPrompt = true;
     sqlite3* m_db = nullptr;
     std::map<QString, sqlite3_stmt*> m_statements;
+    int m_transactionLevel = 0;   // levels begun and not yet committed or rolled back
 };

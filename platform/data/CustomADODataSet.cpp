@@ -160,8 +160,31 @@ void TCustomADODataSet::setConnection(TADOConnection* connection)
     if (m_connection)
         disconnect(m_connection, nullptr, this, nullptr);
     m_connection = connection;
-    if (connection)
+    if (connection) {
         connect(connection, &TADOConnection::closing, this, &TDataSet::Close);
+        connect(connection, &TADOConnection::rolledBack, this, &TCustomADODataSet::readAgainAfterRollback);
+    }
+}
+
+void TCustomADODataSet::Requery()
+{
+    if (!Active())
+        return;
+    const int recNo = RecNo();
+    Close();
+    Open();
+    if (recNo > 1)
+        setRecNo(recNo);
+}
+
+// The rows in memory may show changes the rollback undid, or miss rows it brought back.
+// A listing that cannot be read again stays closed rather than show them.
+void TCustomADODataSet::readAgainAfterRollback()
+{
+    try {
+        Requery();
+    } catch (const Exception&) {
+    }
 }
 
 TADOConnection* TCustomADODataSet::requireConnection() const
@@ -315,6 +338,8 @@ void TCustomADODataSet::internalPost(bool inserting, const std::vector<QVariant>
             values.push_back(newValues[f]);
         }
     }
+    if (!inserting && names.isEmpty())
+        return;
     QString sql;
     if (inserting) {
         if (names.isEmpty()) {
@@ -327,41 +352,55 @@ void TCustomADODataSet::internalPost(bool inserting, const std::vector<QVariant>
                       .arg(quotedName(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
     } else {
-        if (names.isEmpty())
-            return;
         for (QString& name : names)
             name += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedName(m_table), names.join(QStringLiteral(", ")));
         values.push_back(oldValues[idIndex]);
     }
+    // The row id comes back from the change itself: an edit of an INTEGER PRIMARY KEY moves
+    // the row to a new id, and a row the database drops without an error has none.
+    sql += QStringLiteral(" RETURNING rowid");
     sqlite3_stmt* statement = connection->prepareNative(sql);
+    sqlite3_int64 rowId = 0;
     {
         ResetOnExit reset{statement};
         for (size_t i = 0; i < values.size(); ++i)
             bindValue(statement, int(i) + 1, values[i]);
-        if (sqlite3_step(statement) != SQLITE_DONE)
+        int rc = sqlite3_step(statement);
+        const bool written = rc == SQLITE_ROW;
+        if (written) {
+            rowId = sqlite3_column_int64(statement, 0);
+            rc = sqlite3_step(statement);
+        }
+        if (rc != SQLITE_DONE)
             throw EOleException(connection->errorMessage());
-        if (!inserting && sqlite3_changes(connection->handle()) == 0)
+        if (!written && inserting)
+            throw EOleException(QStringLiteral("The database did not store the new record."));
+        if (!written)
             throw EOleException(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
     }
-    if (!inserting)
-        return;
-
-    // Read the new row back: the database may have given it a number or default values.
-    const sqlite3_int64 rowId = sqlite3_last_insert_rowid(connection->handle());
     if (int(newValues.size()) <= idIndex)
         newValues.resize(idIndex + 1);
     newValues[idIndex] = qlonglong(rowId);
+    rereadRow(rowId, newValues);
+}
+
+// Takes the values of a written row as the file holds them: the database may have given
+// it a number, default values or values of its own.
+void TCustomADODataSet::rereadRow(qlonglong rowId, std::vector<QVariant>& values)
+{
     QStringList columns;
     for (int f = 0; f < FieldCount(); ++f)
         columns << (Fields(f)->def().origin.isEmpty() ? QStringLiteral("NULL") : quotedName(Fields(f)->def().origin));
-    sqlite3_stmt* reread = connection->prepareNative(
+    sqlite3_stmt* reread = requireConnection()->prepareNative(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(QStringLiteral(", ")), quotedName(m_table)));
     ResetOnExit reset{reread};
     sqlite3_bind_int64(reread, 1, rowId);
-    if (sqlite3_step(reread) == SQLITE_ROW)
-        for (int f = 0; f < FieldCount(); ++f)
-            newValues[f] = columnValue(reread, f);
+    if (sqlite3_step(reread) != SQLITE_ROW)
+        return;
+    for (int f = 0; f < FieldCount(); ++f)
+        if (!Fields(f)->def().origin.isEmpty())
+            values[f] = columnValue(reread, f);
 }
 
 void TCustomADODataSet::internalDelete(const std::vector<QVariant>& values)

@@ -55,6 +55,9 @@ public:
     TParameters Parameters;
 
     bool CanModify() const override;
+    // Runs the statement again and shows what the file holds now; the record at the same
+    // place stays current. A pending edit or insert is dropped.
+    void Requery();
     // The table an editable listing writes to; empty when read-only.
     QString updateTable() const { return m_table; }
 
@@ -73,6 +76,9 @@ protected:
     TADOConnection* requireConnection() const;
 
 private:
+    void readAgainAfterRollback();
+    void rereadRow(qlonglong rowId, std::vector<QVariant>& values);
+
     QPointer<TADOConnection> m_connection;
     QString m_table;                    // editable: the table written to
 };
