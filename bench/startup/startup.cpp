@@ -3,11 +3,13 @@
 // take turns, pair after pair, so that both meet the same state of the machine. It prints
 // each ratio's minimum and median; it never fails.
 //
-//   bench_startup [PAIRS] [PROGRAM ...]       PAIRS defaults to 18, at least 10
-//   LESSON_STARTUP_BINARIES=DIR               time the programs built in DIR instead
+//   bench_startup [--empty] [PAIRS] [PROGRAM ...]   PAIRS defaults to 18, at least 10
+//   LESSON_STARTUP_BINARIES=DIR                     time the programs built in DIR instead
 //
-// Under a display (DISPLAY set, e.g. xvfb-run) both paint to the X server; without one,
-// both use Qt's offscreen platform.
+// The bare window shows one line of text, as every program does, so that both pay for
+// setting up fonts; with --empty it shows nothing and never sets them up. Under a display
+// (DISPLAY set, e.g. xvfb-run) both paint to the X server; without one, both use Qt's
+// offscreen platform.
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
@@ -82,6 +85,9 @@ int waitWithTimeout(pid_t child, rusage& usage)
     }
 }
 
+// The bare window's argument: "empty" for a window without text.
+QByteArray bareArgument;
+
 Start startOnce(const QString& binary, const QString& workFolder, const QStringList& environment,
                 const QString& probeFile)
 {
@@ -94,7 +100,8 @@ Start startOnce(const QString& binary, const QString& workFolder, const QStringL
     for (QByteArray& entry : envBytes)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    const bool bare = binary == QStringLiteral(LESSON_BARE_WINDOW) && !bareArgument.isEmpty();
+    char* argv[] = {const_cast<char*>(path.constData()), bare ? bareArgument.data() : nullptr, nullptr};
 
     const QString previous = QDir::currentPath();
     QDir::setCurrent(workFolder);
@@ -204,17 +211,23 @@ QString executableOf(const QString& program)
 
 int main(int argc, char* argv[])
 {
-    int pairs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 18;
+    int first = 1;
+    if (argc > first && std::strcmp(argv[first], "--empty") == 0) {
+        bareArgument = "empty";
+        ++first;
+    }
+    const int pairs = argc > first ? std::max(10, std::atoi(argv[first])) : 18;
     QStringList programs;
-    for (int i = 2; i < argc; ++i)
+    for (int i = first + 1; i < argc; ++i)
         programs << QString::fromLocal8Bit(argv[i]);
     if (programs.isEmpty())
         for (const char* program : allPrograms)
             programs << QString::fromLatin1(program);
 
     QTemporaryDir scratch;
-    std::printf("Start-up against a bare window, %d alternating pairs, %s; ratios are program / bare window\n",
-                pairs, qEnvironmentVariableIsSet("DISPLAY") ? "X display" : "offscreen");
+    std::printf("Start-up against a bare window (%s), %d alternating pairs, %s; ratios are program / bare window\n",
+                bareArgument.isEmpty() ? "one line of text" : "empty", pairs,
+                qEnvironmentVariableIsSet("DISPLAY") ? "X display" : "offscreen");
     std::printf("%-12s %9s %9s %7s %7s   %9s %9s %7s %7s\n", "program", "paint ms", "bare ms",
                 "min", "median", "peak MiB", "bare MiB", "min", "median");
     std::vector<double> medians;
