@@ -1,5 +1,6 @@
 #include "frmCoinrill.h"
 
+#include "ADOConnection.h"
 #include "ADOTable.h"
 #include "Binding.h"
 #include "Controls.h"
@@ -34,14 +35,46 @@ double fromCents(std::int64_t cents)
 
 namespace {
 
-struct DropUnwrittenChange {
-    TADOTable* table;
-    ~DropUnwrittenChange()
-    {
-        if (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert)
-            table->Cancel();
+// Pays back, record by record in stored order, what the payer owes the payee; returns the
+// cents left over.
+std::int64_t settleDebts(TADOTable* tbl, const QString& sPayer, const QString& sPayee, std::int64_t iAmount)
+{
+    tbl->First();
+    while (!tbl->Eof() && iAmount > 0) {
+        const TField* receiver = tbl->FieldByName(QStringLiteral("receiver"));
+        const TField* sender = tbl->FieldByName(QStringLiteral("sender"));
+        const bool bOwedByPayer = !receiver->IsNull() && receiver->AsString() == sPayer
+                                  && !sender->IsNull() && sender->AsString() == sPayee;
+        if (!bOwedByPayer) {
+            tbl->Next();
+            continue;
+        }
+        const std::int64_t iOwed = toCents(tbl->FieldByName(QStringLiteral("payment"))->AsFloat());
+        if (iAmount >= iOwed) {
+            // The record that followed the deleted one is now current.
+            tbl->Delete();
+            iAmount -= iOwed;
+        } else {
+            tbl->Edit();
+            tbl->FieldByName(QStringLiteral("payment"))->setAsFloat(fromCents(iOwed - iAmount));
+            tbl->FieldByName(QStringLiteral("repayment_date"))->setAsDateTime(Now());
+            tbl->Post();
+            iAmount = 0;
+        }
     }
-};
+    return iAmount;
+}
+
+// Records what is left as an amount the payee now owes the payer.
+void appendOpenAmount(TADOTable* tbl, const QString& sPayer, const QString& sPayee, std::int64_t iAmount)
+{
+    tbl->Append();
+    tbl->FieldByName(QStringLiteral("sender"))->setAsString(sPayer);
+    tbl->FieldByName(QStringLiteral("receiver"))->setAsString(sPayee);
+    tbl->FieldByName(QStringLiteral("payment"))->setAsFloat(fromCents(iAmount));
+    tbl->FieldByName(QStringLiteral("creation_date"))->setAsDateTime(Now());
+    tbl->Post();
+}
 
 } // namespace
 
@@ -79,40 +112,18 @@ void TfrmCoinrill::btnMakePaymentClick(QObject*)
     // exactly leaves no phantom remainder behind.
     std::int64_t iAmount = toCents(StrToFloat(edtAmount->text()));
 
+    // A payment is all or nothing: if the database refuses any of its changes, the debts
+    // it settled come back, the grid shows the table as it was, and the error box says why.
+    TADOConnection* con = dbmCoinrill->conCoinrill;
     TADOTable* tbl = dbmCoinrill->tblCoinrill;
-    // A change the database refused is dropped when the payment ends: the grid shows what
-    // the file holds, and paying again does not write the refused change on top.
-    const DropUnwrittenChange guard{tbl};
-    tbl->First();
-    while (!tbl->Eof() && iAmount > 0) {
-        const TField* receiver = tbl->FieldByName(QStringLiteral("receiver"));
-        const TField* sender = tbl->FieldByName(QStringLiteral("sender"));
-        const bool bOwedByPayer = !receiver->IsNull() && receiver->AsString() == sSender
-                                  && !sender->IsNull() && sender->AsString() == sReceiver;
-        if (!bOwedByPayer) {
-            tbl->Next();
-            continue;
-        }
-        const std::int64_t iOwed = toCents(tbl->FieldByName(QStringLiteral("payment"))->AsFloat());
-        if (iAmount >= iOwed) {
-            // The record that followed the deleted one is now current.
-            tbl->Delete();
-            iAmount -= iOwed;
-        } else {
-            tbl->Edit();
-            tbl->FieldByName(QStringLiteral("payment"))->setAsFloat(fromCents(iOwed - iAmount));
-            tbl->FieldByName(QStringLiteral("repayment_date"))->setAsDateTime(Now());
-            tbl->Post();
-            iAmount = 0;
-        }
-    }
-
-    if (iAmount > 0) {
-        tbl->Append();
-        tbl->FieldByName(QStringLiteral("sender"))->setAsString(sSender);
-        tbl->FieldByName(QStringLiteral("receiver"))->setAsString(sReceiver);
-        tbl->FieldByName(QStringLiteral("payment"))->setAsFloat(fromCents(iAmount));
-        tbl->FieldByName(QStringLiteral("creation_date"))->setAsDateTime(Now());
-        tbl->Post();
+    con->BeginTrans();
+    try {
+        iAmount = settleDebts(tbl, sSender, sReceiver, iAmount);
+        if (iAmount > 0)
+            appendOpenAmount(tbl, sSender, sReceiver, iAmount);
+        con->CommitTrans();
+    } catch (...) {
+        con->RollbackTrans();
+        throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "dbmCoinrill.h"
 #include "frmCoinrill.h"
 
+#include "ADOConnection.h"
 #include "ADOTable.h"
 #include "DBGrid.h"
 #include "DateUtils.h"
@@ -11,6 +12,8 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <sqlite3.h>
 
 
 namespace {
@@ -180,30 +183,76 @@ TEST_F(CoinrillTest, MissingDatabaseIsReportedAtStartAndTheProgramGoesOn)
     EXPECT_FALSE(QFile::exists(db()));
 }
 
-TEST_F(CoinrillTest, ProviderFailureStopsThePaymentAndKeepsWhatWasWritten)
+// How the database refuses a payment part-way, and what paying again gives once it no
+// longer refuses.
+struct RefusalCase {
+    const char* name;
+    const char* refusal;    // a trigger; none: another program reads the file all along
+    const char* amount;
+    const char* message;
+    QStringList paidAgain;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
 {
-    work->copySample(QStringLiteral("Coinrill.mdb"));
-    // A trigger stands in for a provider that refuses the second change.
-    fileRows(db(), QStringLiteral("DELETE FROM Payments"));
-    fileRows(db(), QStringLiteral("INSERT INTO Payments (sender, receiver, payment) VALUES "
-                              "('X', 'Y', 40), ('X', 'Y', 50)"));
-    fileRows(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Payments "
-                              "BEGIN SELECT RAISE(ABORT, 'payments are frozen'); END"));
-    startProgram();
-    pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("60"));
+    *os << c.name;
+}
+
+class RefusedPayment : public CoinrillTest, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    void TearDown() override
+    {
+        sqlite3_close(reader);
+        CoinrillTest::TearDown();
+    }
+    // Holds a read lock on the file, so that no payment can be committed until it ends.
+    void keepReading()
+    {
+        ASSERT_EQ(sqlite3_open(db().toUtf8().constData(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Payments;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3* reader = nullptr;
+};
+
+TEST_P(RefusedPayment, LeavesTheTableExactlyAsItWasAndSaysWhy)
+{
+    const RefusalCase& c = GetParam();
+    startWith({XY40, XY50});
+    const QString all = QStringLiteral("SELECT * FROM Payments ORDER BY rowid");
+    const QStringList before = fileRows(db(), all);
+    const QStringList shown = gridRows(frmCoinrill->grdCoinrill);
+    if (c.refusal)
+        fileRows(db(), QString::fromLatin1(c.refusal));
+    else
+        keepReading();
+
+    pay(QStringLiteral("Y"), QStringLiteral("X"), QString::fromLatin1(c.amount));
     const QStringList texts = host.takeTexts();
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("payments are frozen"), Qt::CaseInsensitive)) << texts[0].toStdString();
-    EXPECT_EQ(amounts(), QStringList{QStringLiteral("X|Y|50.00|0")});
-
-    // The refused change is dropped: the grid shows the stored amount, and once the database
-    // accepts changes again the same payment is not applied twice.
+    EXPECT_TRUE(texts[0].contains(QString::fromLatin1(c.message), Qt::CaseInsensitive)) << texts[0].toStdString();
+    EXPECT_EQ(fileRows(db(), all), before);
+    EXPECT_EQ(gridRows(frmCoinrill->grdCoinrill), shown);
     EXPECT_EQ(dbmCoinrill->tblCoinrill->State(), DataSetState::Browse);
-    EXPECT_EQ(frmCoinrill->grdCoinrill->cellText(0, 2), QStringLiteral("50"));
-    fileRows(db(), QStringLiteral("DROP TRIGGER refuse"));
-    pay(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("60"));
-    EXPECT_EQ(amounts(), QStringList{QStringLiteral("Y|X|10.00|0")});
+    EXPECT_FALSE(dbmCoinrill->conCoinrill->InTransaction());
+
+    // Once the database accepts changes again, the same payment settles each debt once.
+    if (c.refusal)
+        fileRows(db(), QStringLiteral("DROP TRIGGER refuse"));
+    sqlite3_close(reader);
+    reader = nullptr;
+    pay(QStringLiteral("Y"), QStringLiteral("X"), QString::fromLatin1(c.amount));
+    EXPECT_EQ(amounts(), c.paidAgain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Coinrill, RefusedPayment, ::testing::Values(
+    RefusalCase{"FinalInsertRefused",
+                "CREATE TRIGGER refuse BEFORE INSERT ON Payments BEGIN SELECT RAISE(ABORT, 'the ledger is full'); END",
+                "100", "the ledger is full", {QStringLiteral("Y|X|10.00|0")}},
+    RefusalCase{"RepaymentRefused",
+                "CREATE TRIGGER refuse BEFORE UPDATE ON Payments BEGIN SELECT RAISE(ABORT, 'payments are frozen'); END",
+                "60", "payments are frozen", {QStringLiteral("X|Y|30.00|1")}},
+    RefusalCase{"LockHeldPastTheCommit", nullptr, "100", "locked", {QStringLiteral("Y|X|10.00|0")}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoinrillMoney, CentsRoundHalfAwayFromZeroOnTheDecimalForm)
 {
