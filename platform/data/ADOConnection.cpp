@@ -1,6 +1,7 @@
 #include "ADOConnection.h"
 
 #include "AccessOpen.h"
+#include "Collation.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "SqlDialect.h"
@@ -183,6 +184,7 @@ void TADOConnection::Open()
     }
     registerJetFunctions(db);
     keepYesAsMinusOne(db);
+    registerJetCollation(db);
     m_db = db;
     emit opened();
 }

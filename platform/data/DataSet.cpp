@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "Collation.h"
 #include "DataConvert.h"
 #include "DateUtils.h"
 #include "Exceptions.h"
@@ -156,7 +157,7 @@ int compareValues(const QVariant& a, const QVariant& b)
     if (ra == 0)
         return 0;
     if (ra == 2)
-        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+        return compareJetText(a.toString(), b.toString());
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
 }

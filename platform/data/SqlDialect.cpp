@@ -1,5 +1,6 @@
 #include "SqlDialect.h"
 
+#include "Collation.h"
 #include "Exceptions.h"
 
 #include <QDate>
@@ -341,11 +342,12 @@ std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement
 class Rewriter {
 public:
     Rewriter(const std::vector<Token>& tokens, const QString& statement)
-        : m_tokens(tokens), m_statement(statement) {}
+        : m_tokens(tokens), m_statement(statement), m_definition(isDefinition(tokens)) {}
 
     QString level(size_t begin, size_t end, size_t* stop = nullptr)
     {
         Level state;
+        state.folding = !m_definition;
         state.statement = &m_statement;
         size_t i = begin;
         while (i < end) {
@@ -371,7 +373,7 @@ public:
             }
             case Tok::Close:
                 if (stop) {
-                    state.flush();
+                    state.finish();
                     *stop = i;
                     return state.out.join(u' ');
                 }
@@ -419,7 +421,7 @@ public:
             *stop = end;
             syntaxError(QStringLiteral("missing )"), m_statement);
         }
-        state.flush();
+        state.finish();
         return state.out.join(u' ');
     }
 
@@ -435,6 +437,9 @@ private:
         bool wrapCompare = false;
         bool inSet = false;
         bool sortTerms = false;
+        bool folding = true;       // text compares by the connection's collation
+        bool orderTerms = false;   // the sort terms are ORDER BY's, not GROUP BY's
+        QStringList tieBreaks;     // ORDER BY's terms again, compared exactly
         QString previousWord;
         QStringList joined;   // the operands of "&" before the current one
         const QString* statement = nullptr;
@@ -507,11 +512,13 @@ private:
         {
             QString value = joinedValue();
             if (!value.isEmpty()) {
-                if (wrapCompare)
-                    value = u'(' + value + QStringLiteral(") COLLATE NOCASE");
-                else if (sortTerms && !isColumnNumber(value)
-                         && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
-                    value += QStringLiteral(" COLLATE NOCASE");
+                if (folding && wrapCompare) {
+                    value = u'(' + value + u')' + textCollation();
+                } else if (folding && sortTerms && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) {
+                    if (orderTerms)
+                        tieBreaks << value + QStringLiteral(" COLLATE BINARY");
+                    value += textCollation();
+                }
                 out << value;
             }
             term.clear();
@@ -521,32 +528,51 @@ private:
             lastWasCallable = false;
             wrapCompare = false;
         }
-        static bool isColumnNumber(const QString& term)
+        static QString textCollation()
         {
-            bool number = false;
-            term.toInt(&number);
-            return number;
+            static const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(jetCollationName);
+            return collate;
+        }
+        // Rows that tie when text is folded are ordered by their exact texts after every
+        // term, so that the order never varies, and the second term still decides between
+        // "Élan Zed" and "élan Abe".
+        void endOrderTerms()
+        {
+            if (!tieBreaks.isEmpty())
+                out << QStringLiteral(",") << tieBreaks.join(QStringLiteral(" , "));
+            tieBreaks.clear();
+        }
+        void finish()
+        {
+            flush();
+            endOrderTerms();
         }
         void boundary(const QString& text, bool comparison)
         {
             flush();
             // IN and BETWEEN compare with the collation of their left operand.
-            if (text == QLatin1String("IN") || text == QLatin1String("BETWEEN")) {
+            if (folding && (text == QLatin1String("IN") || text == QLatin1String("BETWEEN"))) {
                 qsizetype k = out.size() - 1;
                 if (k >= 0 && out[k] == QLatin1String("NOT"))
                     --k;
-                if (k >= 0 && !isBoundaryWord(out[k]) && !out[k].endsWith(QLatin1String("COLLATE NOCASE")))
-                    out[k] = u'(' + out[k] + QStringLiteral(") COLLATE NOCASE");
+                if (k >= 0 && !isBoundaryWord(out[k]) && !out[k].endsWith(textCollation()))
+                    out[k] = u'(' + out[k] + u')' + textCollation();
             }
+            const bool direction = text == QLatin1String("ASC") || text == QLatin1String("DESC");
+            if (sortTerms && orderTerms && direction && !tieBreaks.isEmpty())
+                tieBreaks.last() += u' ' + text;
+            else if (text != QLatin1String(",") && !direction)
+                endOrderTerms();
             out << text;
             if (text == QLatin1String("SET"))
                 inSet = true;
             else if (text == QLatin1String("WHERE"))
                 inSet = false;
             if (text == QLatin1String("BY")
-                && (previousWord == QLatin1String("ORDER") || previousWord == QLatin1String("GROUP")))
+                && (previousWord == QLatin1String("ORDER") || previousWord == QLatin1String("GROUP"))) {
                 sortTerms = true;
-            else if (text != QLatin1String(",") && text != QLatin1String("ASC") && text != QLatin1String("DESC"))
+                orderTerms = previousWord == QLatin1String("ORDER");
+            } else if (text != QLatin1String(",") && text != QLatin1String("ASC") && text != QLatin1String("DESC"))
                 sortTerms = false;
             // An assignment of SET compares nothing.
             wrapCompare = comparison && !(inSet && text == u'=');
@@ -556,6 +582,8 @@ private:
 
     const std::vector<Token>& m_tokens;
     const QString& m_statement;
+    // A definition is stored in the file, where the connection's collation is unknown.
+    const bool m_definition;
 };
 
 } // namespace

@@ -1,0 +1,139 @@
+#include "ADOTable.h"
+#include "DataFixture.h"
+
+#include <QStringList>
+
+namespace {
+
+// Names as a guest house or a traffic department holds them: accented capitals and small
+// letters, and a plain "Elan" beside the accented ones.
+const char* const kPeople = R"(
+CREATE TABLE people (ID INTEGER PRIMARY KEY, FName TEXT, Surname TEXT);
+INSERT INTO people VALUES (1, 'Hendrik', 'Dunmore'), (2, 'Zed', 'élan'), (3, 'Abe', 'Élan'),
+  (4, 'Hans', 'Ulrich'), (5, 'Themba', 'Oduya'), (6, 'Piet', 'Ödendaal'), (7, 'Sipho', 'Naidoo'),
+  (8, 'Anna', 'Elan'), (9, 'Alwen', 'Pellinore');
+)";
+
+class CollationTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        makeDatabase(QStringLiteral("People.mdb"), kPeople);
+        connect(QStringLiteral("People.mdb"));
+    }
+};
+
+struct OrderCase {
+    const char* name;
+    const char* sql;
+    QStringList expected;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class OrderTest : public CollationTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(OrderTest, ListsInTheEnginesOrder)
+{
+    open(QString::fromUtf8(GetParam().sql));
+    EXPECT_EQ(rows(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collation, OrderTest,
+    ::testing::Values(
+        // An accented name stands with its plain letter; the first name decides between
+        // "Élan" and "élan".
+        OrderCase{"SurnameThenFirstName",
+                  "SELECT FName, Surname FROM people WHERE ID <= 4 OR ID = 9 ORDER BY Surname, FName",
+                  {"Hendrik|Dunmore", "Abe|Élan", "Zed|élan", "Alwen|Pellinore", "Hans|Ulrich"}},
+        OrderCase{"ZToA", "SELECT Surname FROM people WHERE ID >= 4 AND ID <= 7 ORDER BY Surname DESC",
+                  {"Ulrich", "Oduya", "Ödendaal", "Naidoo"}},
+        OrderCase{"ColumnNumber", "SELECT Surname FROM people WHERE ID >= 5 AND ID <= 7 ORDER BY 1",
+                  {"Naidoo", "Ödendaal", "Oduya"}},
+        // The plain letter before the accented one. "élan" is stored before "Élan", yet
+        // the two always come in one order, by their exact texts.
+        OrderCase{"TiesInOneOrder", "SELECT Surname FROM people WHERE Surname LIKE '%lan' ORDER BY Surname",
+                  {"Elan", "Élan", "élan"}},
+        OrderCase{"TiesInOneOrderBackwards",
+                  "SELECT Surname FROM people WHERE Surname LIKE '%lan' ORDER BY Surname DESC",
+                  {"élan", "Élan", "Elan"}},
+        OrderCase{"GroupedNamesFold",
+                  "SELECT UCASE(Surname), COUNT(*) FROM people GROUP BY Surname ORDER BY Surname",
+                  {"DUNMORE|1", "ELAN|1", "ÉLAN|2", "NAIDOO|1", "ÖDENDAAL|1", "ODUYA|1", "PELLINORE|1",
+                   "ULRICH|1"}},
+        OrderCase{"MinAndMax", "SELECT MIN(Surname), MAX(Surname) FROM people WHERE ID IN (2, 4, 6)",
+                  {"élan|Ulrich"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MatchCase {
+    const char* name;
+    const char* condition;
+    int count;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+
+class MatchTest : public CollationTest, public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(MatchTest, CountsTheRowsItMatches)
+{
+    open(QStringLiteral("SELECT COUNT(*) FROM people WHERE ") + QString::fromUtf8(GetParam().condition));
+    EXPECT_EQ(qry.Fields(0)->AsInteger(), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collation, MatchTest,
+    ::testing::Values(
+        // Case never matters, accents always do.
+        MatchCase{"EqualIgnoresCaseOfAccentedLetters", "Surname = 'ÉLAN'", 2},
+        MatchCase{"EqualKeepsAccents", "Surname = 'elan'", 1},
+        MatchCase{"NotEqual", "Surname <> 'élan'", 7},
+        MatchCase{"LessThan", "Surname < 'F'", 4},
+        MatchCase{"GreaterThan", "Surname > 'élan'", 5},
+        MatchCase{"In", "Surname IN ('ÉLAN', 'naidoo')", 3},
+        MatchCase{"NotIn", "Surname NOT IN ('ÉLAN', 'naidoo')", 6},
+        MatchCase{"Between", "Surname BETWEEN 'ELAN' AND 'NAIDOO'", 4},
+        MatchCase{"LikeFoldsAccentedCapitals", "Surname LIKE 'É%'", 2},
+        MatchCase{"LikeKeepsAccents", "Surname LIKE 'e%'", 1},
+        MatchCase{"LikeAnyOneIsOneAccentedLetter", "Surname LIKE '_DEN%'", 1},
+        MatchCase{"LikeInTheMiddle", "Surname LIKE '%n%o%'", 3},
+        MatchCase{"LikeWholeText", "Surname LIKE 'ödendaal'", 1},
+        MatchCase{"LikeAtTheEnd", "Surname LIKE '%AAL'", 1},
+        MatchCase{"NotLike", "Surname NOT LIKE '%a%'", 3},
+        MatchCase{"LikeWithEscape", "'5% off' LIKE '5!%%' ESCAPE '!' AND 'five off' NOT LIKE '5!%%' ESCAPE '!'", 9},
+        MatchCase{"LikeOfNullIsNull", "NULL LIKE '%'", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollationTest, TableSortFollowsTheSameOrder)
+{
+    TADOTable table(nullptr, QStringLiteral("tblPeople"));
+    table.setConnection(&con);
+    table.setTableName(QStringLiteral("people"));
+    table.Open();
+    table.setSort(QStringLiteral("Surname DESC, FName"));
+    QStringList names;
+    for (table.First(); !table.Eof(); table.Next())
+        names << table.FieldByName(QStringLiteral("FName"))->AsString() + u' '
+                     + table.FieldByName(QStringLiteral("Surname"))->AsString();
+    EXPECT_EQ(names, (QStringList{"Hans Ulrich", "Alwen Pellinore", "Themba Oduya", "Piet Ödendaal",
+                                  "Sipho Naidoo", "Abe Élan", "Zed élan", "Anna Elan", "Hendrik Dunmore"}));
+}
+
+// A statement that defines a table keeps its comparisons plain, so the file stays readable
+// and writable by any SQLite tool, which knows nothing of the connection's collation.
+TEST_F(CollationTest, DefinitionsNeverNameTheCollation)
+{
+    qry.SQL.setText(QStringLiteral("CREATE TABLE codes (Code TEXT CHECK (Code <> ''))"));
+    qry.ExecSQL();
+    con.Close();
+    EXPECT_EQ(scalar(QStringLiteral("People.mdb"), "SELECT COUNT(*) FROM sqlite_schema WHERE sql LIKE '%jet%'"),
+              QVariant(0));
+    sqlite3* db = nullptr;
+    sqlite3_open(work.filePath(QStringLiteral("People.mdb")).toUtf8().constData(), &db);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO codes VALUES ('A1')", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
