@@ -7,12 +7,12 @@
 #include "DialogHost.h"
 #include "Format.h"
 #include "FriendClass.h"
+#include "FriendsFile.h"
 #include "Image.h"
 #include "LineList.h"
 #include "Label.h"
 #include "ListBox.h"
 #include "Picture.h"
-#include "StringList.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -168,17 +168,8 @@ void TForm1::FormCreate(QObject*)
     // A line that does not give five fields or two dates ends the loading there; the
     // friends read before it stay.
     TextFileReader file(sFriendsFile);
-    TStringList fields;
-    while (!file.atEnd()) {
-        fields.setDelimitedText(file.readLine());
-        const QString fullName = fields.Strings(0);
-        const QString cellNumber = fields.Strings(1);
-        const TDateTime birthDate = StrToDate(fields.Strings(2));
-        const TDateTime lastseen = StrToDate(fields.Strings(3));
-        const QString category = fields.Strings(4);
-        friendList.push_back(
-            std::make_unique<TFriend>(fullName, cellNumber, birthDate, lastseen, category));
-    }
+    while (!file.atEnd())
+        friendList.push_back(std::make_unique<TFriend>(ReadFriendLine(file.readLine())));
 }
 
 void TForm1::btnNewFriendClick(QObject*)
