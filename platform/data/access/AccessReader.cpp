@@ -42,7 +42,6 @@ ColumnType columnType(int code, bool& known)
     }
 }
 
-
 } // namespace
 
 struct AccessReader::Library {
@@ -91,7 +90,6 @@ QString AccessReader::formatName() const
     }
 }
 
-
 [[noreturn]] void AccessReader::fail(const QString& what) const
 {
     QString where = QDir::toNativeSeparators(m_path);
@@ -115,8 +113,11 @@ void AccessReader::openTable(int index)
     m_table = {};
     m_table.name = m_tableNames.value(index);
     d->def = mdb_read_table(d->entries.at(index));
-    if (!d->def || !mdb_read_columns(d->def)) {
+    if (d->def && !mdb_read_columns(d->def)) {
+        mdb_free_tabledef(d->def);
         d->def = nullptr;
+    }
+    if (!d->def) {
         fail(QStringLiteral("table '%1': its layout cannot be read; the file is damaged").arg(m_table.name));
     }
     mdb_read_indices(d->def);
@@ -169,8 +170,11 @@ bool AccessReader::nextRow(std::vector<QVariant>& values)
     start &= offsetMask;
     const int columnCount = int(m_table.columns.size());
     std::vector<MdbField> fields(columnCount);
-    if (mdb_crack_row(d->def, start, size, fields.data()) < 0)
+    const int cracked = mdb_crack_row(d->def, start, size, fields.data());
+    if (cracked < 0)
         fail(QStringLiteral("a row cannot be read; the file is damaged"));
+    // A row written before a column was added holds fewer fields; the rest stay null.
+    fields.resize(std::min(cracked, columnCount));
 
     values.assign(columnCount, QVariant());
     const int pageSize = int(d->mdb->fmt->pg_size);
@@ -202,6 +206,8 @@ QVariant AccessReader::fixedValue(int column, int start, int size) const
 {
     const ColumnType type = m_table.columns[column].type;
     if (type == ColumnType::Decimal) {
+        if (size < 17)   // a sign byte and four 32-bit words
+            failColumn(column, QStringLiteral("a value is shorter than its type; the file is damaged"));
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(d->def->columns, column));
         char* text = mdb_numeric_to_string(d->mdb, start, col->col_scale, col->col_prec);
         bool ok = false;
