@@ -72,6 +72,12 @@ TEST_F(SchemaTest, DeclaredTypesAreTheOnesTheDataLayerReadsAsTheAccessTypes)
         {"Mass", FieldKind::Float},     {"Count", FieldKind::Integer}};
     for (const auto& [name, kind] : expected)
         EXPECT_EQ(int(qry.FieldByName(QString::fromLatin1(name))->DataType()), int(kind)) << name;
+    // Yes as -1 matches the dialect's True; dates and currency compare as the types they are.
+    for (const char* where : {"Paid = True", "Paid = -1", "Born = #2021/12/02#", "Fee > 12.25"}) {
+        qry.SQL.setText(QStringLiteral("SELECT COUNT(*) FROM Kinds WHERE ") + QString::fromLatin1(where));
+        qry.Open();
+        EXPECT_EQ(qry.Fields(0)->AsString(), QStringLiteral("1")) << where;
+    }
     // Text that looks like a number stays text.
     EXPECT_EQ(rows(QStringLiteral("SELECT typeof(Notes), Name FROM Kinds")), QStringList{QStringLiteral("text|007")});
 }
