@@ -192,8 +192,9 @@ ConversionReport convertApart(const QString& source, const std::function<Convers
         throw EOleException(error);
     if (const QString damage = damageReport(errorBytes); !damage.isEmpty())
         throw failure(QStringLiteral("part of it cannot be read (\"%1\"); the file is damaged").arg(damage));
+    // A crash the runtime caught itself ends with a status instead of a signal.
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.format.isEmpty())
-        throw failure(QStringLiteral("the conversion ended without a result"));
+        throw failure(QStringLiteral("the reader library failed on it; the file is damaged"));
     // Whatever else the library said is passed on.
     for (const QByteArray& line : errorBytes.split('\n'))
         if (!line.trimmed().isEmpty())

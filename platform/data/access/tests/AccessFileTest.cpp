@@ -256,9 +256,10 @@ TEST_F(AccessFileTest, FolderWithoutWriteAccessFailsClearlyAndKeepsTheFile)
 TEST(ConversionApart, HangAndCrashBecomeErrors)
 {
     const QString file = QStringLiteral("Health.mdb");
-    auto messageOf = [&](const std::function<ConversionReport()>& work) {
+    // Only the hang waits out its limit; a crash reported by a sanitizer takes its time.
+    auto messageOf = [&](const std::function<ConversionReport()>& work, int limitMs = 30000) {
         try {
-            convertApart(file, work, 500);
+            convertApart(file, work, limitMs);
         } catch (const EOleException& e) {
             return e.message();
         }
@@ -267,7 +268,7 @@ TEST(ConversionApart, HangAndCrashBecomeErrors)
     EXPECT_TRUE(messageOf([]() -> ConversionReport {
                     for (;;)
                         ::pause();
-                }).contains(QLatin1String("does not come to an end")));
+                }, 500).contains(QLatin1String("does not come to an end")));
     EXPECT_TRUE(messageOf([]() -> ConversionReport {
                     std::raise(SIGSEGV);
                     return {};
