@@ -107,10 +107,11 @@ QStringList TableSchema::afterRows() const
     for (const AccessIndex& index : m_table.indexes) {
         if (index.primaryKey)
             continue;
-        // Index names are per table in Access and per database in SQLite.
+        // Index names are per table in Access and per database in SQLite; Access names
+        // hold no ".", so "table.index" names one index only.
         statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                           .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
-                               quoted(m_table.name + u' ' + index.name), table,
+                               quoted(m_table.name + u'.' + index.name), table,
                                columnList(m_table, index.columns));
     }
     // An AutoNumber that is not the key numbers new rows with a trigger.
@@ -121,7 +122,7 @@ QStringList TableSchema::afterRows() const
         statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
                                      "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
                                      "WHERE rowid = NEW.rowid; END")
-                          .arg(quoted(m_table.name + u' ' + m_table.columns[c].name + QStringLiteral(" numbering")),
+                          .arg(quoted(m_table.name + u'.' + m_table.columns[c].name + QStringLiteral(".numbering")),
                                table, column);
     }
     return statements;
