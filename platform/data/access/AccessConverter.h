@@ -26,7 +26,9 @@ bool isAccessFile(const QString& path);
 
 // Converts the Access file `source` into a new SQLite database at `target`, an empty or
 // missing file. Every table with its rows, keys and indexes; nothing of `source` changes.
-// Raises EOleException naming the file and the table or column that failed.
+// The work runs in a child process (ConversionProcess.h); on failure `target` may hold a
+// part and is the caller's to remove. Raises EOleException naming the file and the table
+// or column that failed.
 ConversionReport convertAccessFile(const QString& source, const QString& target);
 
 // What a conversion did, in lines for the user: per table the rows read and written.
