@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace accessdb;
@@ -236,17 +238,47 @@ TEST_F(AccessFileTest, FileThatIsNeitherAccessNorADatabaseStaysUnrecognized)
     EXPECT_EQ(folder(), QStringList{QStringLiteral("Health.mdb")});
 }
 
+// Root writes in any folder, so as root the opening is done by a child process that gives
+// root up; the message comes back through a pipe.
+QString openAsAnotherUser(const std::function<QString()>& open)
+{
+    if (::geteuid() != 0)
+        return open();
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        const QByteArray message = (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+                                       ? open().toUtf8()
+                                       : QByteArray("cannot give up root");
+        (void)!::write(channel[1], message.constData(), size_t(message.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray message;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    ::close(channel[0]);
+    ::waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(message);
+}
+
 TEST_F(AccessFileTest, FolderWithoutWriteAccessFailsClearlyAndKeepsTheFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "Running as root, which writes in any folder: the refusal cannot be shown.";
     QDir(work.path()).mkdir(QStringLiteral("locked"));
     copy(dates, QStringLiteral("locked/Health.mdb"));
-    QFile::setPermissions(work.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+    const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(work.path(), readable | QFile::WriteOwner);
+    QFile::setPermissions(work.filePath(QStringLiteral("locked")), readable);
+    QFile::setPermissions(work.filePath(QStringLiteral("locked/Health.mdb")), QFile::ReadOwner | QFile::ReadOther);
     connect(QStringLiteral("locked/Health.mdb"));
-    const QString message = openFailure();
-    EXPECT_TRUE(message.contains(QLatin1String("Health.mdb"))) << message.toStdString();
-    QFile::setPermissions(work.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString message = openAsAnotherUser([this] { return openFailure(); });
+    EXPECT_TRUE(message.contains(QLatin1String("Health.mdb")) && message.contains(QLatin1String("written")))
+        << message.toStdString();
+    QFile::setPermissions(work.filePath(QStringLiteral("locked")), readable | QFile::WriteOwner);
     EXPECT_EQ(work.readFile(QStringLiteral("locked/Health.mdb")), fixtureBytes(dates));
     EXPECT_EQ(QDir(work.filePath(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Health.mdb")});
