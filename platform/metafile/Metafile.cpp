@@ -73,8 +73,24 @@ void installMetafileDecoders()
     TPicture::setMetafileDecoders(decodeWmf, decodeEmf);
 }
 
+bool wmfHeaderIsSound(const QByteArray& wmf)
+{
+    // An optional placeable header of 22 bytes, then the standard header of 18, whose
+    // largest-record field (in 16-bit words, at byte 12) libwmf allocates before reading a
+    // record. No record of a real file is larger than the file, so a larger claim is refused
+    // here rather than allocated by the library.
+    const qsizetype start = wmf.startsWith(QByteArray("\xd7\xcd\xc6\x9a", 4)) ? 22 : 0;
+    if (wmf.size() < start + 18)
+        return false;
+    std::uint32_t maxRecordWords;
+    std::memcpy(&maxRecordWords, wmf.constData() + start + 12, sizeof maxRecordWords);
+    return quint64(maxRecordWords) * 2 <= quint64(wmf.size() - start - 18);
+}
+
 QByteArray wmfToSvg(const QByteArray& wmf)
 {
+    if (!wmfHeaderIsSound(wmf))
+        return {};
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_svg_function;

@@ -9,6 +9,10 @@
 // Lets TPicture load "wmf" and "emf" files. Call once before the first such picture.
 void installMetafileDecoders();
 
+// Whether a Windows metafile's header promises nothing larger than the file itself; only such
+// a file reaches libwmf.
+bool wmfHeaderIsSound(const QByteArray& wmf);
+
 // The SVG text of a metafile, or an empty array when the library rejects it.
 QByteArray wmfToSvg(const QByteArray& wmf);
 QByteArray emfToSvg(const QByteArray& emf);

@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 // libemf2svg keeps a few bytes of every conversion it makes; the leak is the library's.
@@ -78,6 +81,34 @@ TEST_F(MetafileTest, ContentsTheLibrariesRejectFailAndKeepThePictureItHad)
         EXPECT_EQ(invalidGraphicOf(QString::fromLatin1(row.name)), QStringLiteral("Metafile is not valid")) << row.name;
     }
     EXPECT_EQ(picture.size(), QSize(240, 160));
+}
+
+TEST(WmfHeader, ALargestRecordBiggerThanTheFileIsRefusedBeforeTheLibraryAllocatesIt)
+{
+    // A fuzzed header claiming a 2.9 GB record made libwmf allocate that much for a 155-byte file.
+    TempWorkDir work;
+    work.copySample(QStringLiteral("storm.wmf"));
+    const QByteArray sample = work.readFile(QStringLiteral("storm.wmf"));
+    const auto withLargestRecord = [](QByteArray wmf, qsizetype headerAt, std::uint32_t words) {
+        std::memcpy(wmf.data() + headerAt + 12, &words, sizeof words);
+        return wmf;
+    };
+    const qsizetype recordWords = (sample.size() - 22 - 18) / 2;
+    const struct {
+        const char* name;
+        QByteArray wmf;
+        bool sound;
+    } rows[] = {
+        {"the sample", sample, true},
+        {"largest record as large as all records", withLargestRecord(sample, 22, recordWords), true},
+        {"largest record a word larger than that", withLargestRecord(sample, 22, recordWords + 1), false},
+        {"the fuzzed header", withLargestRecord(sample, 22, 0x5721000c), false},
+        {"without the placeable header", sample.mid(22), true},
+        {"without it, too large", withLargestRecord(sample.mid(22), 0, 0xffffffff), false},
+        {"cut inside the header", sample.left(30), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(wmfHeaderIsSound(row.wmf), row.sound) << row.name;
 }
 
 } // namespace
