@@ -38,9 +38,12 @@ const char* const allPrograms[] = {
     "roadfines", "townbook", "textmirror", "imagestorm", "twinpanes", "chumhall",
 };
 
-// One start: milliseconds to the end of the first paint, and peak resident MiB.
+// One start: milliseconds to the end of the first paint, the processor time spent by then,
+// and peak resident MiB. The processor time varies far less than the wall time on a busy
+// machine.
 struct Start {
     double milliseconds = 0;
+    double cpuMilliseconds = 0;
     double megabytes = 0;
     bool painted = false;
 };
@@ -121,6 +124,8 @@ Start startOnce(const QString& binary, const QString& workFolder, const QStringL
     waitWithTimeout(child, usage);
     Start start;
     start.megabytes = double(usage.ru_maxrss) / 1024.0;
+    start.cpuMilliseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     QFile probe(probeFile);
     if (probe.open(QIODevice::ReadOnly)) {
         const long long painted = probe.readAll().trimmed().toLongLong();
@@ -160,7 +165,7 @@ void copySamples(const QString& program, const QString& folder)
 }
 
 struct Figures {
-    std::vector<double> timeRatios, memoryRatios, programMs, bareMs, programMiB, bareMiB;
+    std::vector<double> timeRatios, cpuRatios, memoryRatios, programMs, bareMs, programMiB, bareMiB;
     int unpainted = 0;
 };
 
@@ -190,6 +195,7 @@ Figures measure(const QString& program, const QString& binary, int pairs, const 
             continue;
         }
         figures.timeRatios.push_back(ours.milliseconds / yardstick.milliseconds);
+        figures.cpuRatios.push_back(ours.cpuMilliseconds / yardstick.cpuMilliseconds);
         figures.memoryRatios.push_back(ours.megabytes / yardstick.megabytes);
         figures.programMs.push_back(ours.milliseconds);
         figures.bareMs.push_back(yardstick.milliseconds);
@@ -228,8 +234,10 @@ int main(int argc, char* argv[])
     std::printf("Start-up against a bare window (%s), %d alternating pairs, %s; ratios are program / bare window\n",
                 bareArgument.isEmpty() ? "one line of text" : "empty", pairs,
                 qEnvironmentVariableIsSet("DISPLAY") ? "X display" : "offscreen");
-    std::printf("%-12s %9s %9s %7s %7s   %9s %9s %7s %7s\n", "program", "paint ms", "bare ms",
-                "min", "median", "peak MiB", "bare MiB", "min", "median");
+    std::printf("%-12s %9s %9s %7s %7s   %7s %7s   %9s %9s %7s %7s\n", "", "first", "paint", "ratio",
+                "", "cpu", "ratio", "peak", "memory", "ratio", "");
+    std::printf("%-12s %9s %9s %7s %7s   %7s %7s   %9s %9s %7s %7s\n", "program", "ms", "bare ms",
+                "min", "median", "min", "median", "MiB", "bare MiB", "min", "median");
     std::vector<double> medians;
     for (const QString& program : programs) {
         const Figures f = measure(program, executableOf(program), pairs, scratch.path());
@@ -238,8 +246,9 @@ int main(int argc, char* argv[])
             continue;
         }
         medians.push_back(median(f.timeRatios));
-        std::printf("%-12s %9.1f %9.1f %7.2f %7.2f   %9.1f %9.1f %7.2f %7.2f%s\n", qPrintable(program),
-                    median(f.programMs), median(f.bareMs), minimum(f.timeRatios), median(f.timeRatios),
+        std::printf("%-12s %9.1f %9.1f %7.2f %7.2f   %7.2f %7.2f   %9.1f %9.1f %7.2f %7.2f%s\n",
+                    qPrintable(program), median(f.programMs), median(f.bareMs), minimum(f.timeRatios),
+                    median(f.timeRatios), minimum(f.cpuRatios), median(f.cpuRatios),
                     median(f.programMiB), median(f.bareMiB), minimum(f.memoryRatios),
                     median(f.memoryRatios), f.unpainted ? "  (some starts did not paint)" : "");
         std::fflush(stdout);
