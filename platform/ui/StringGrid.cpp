@@ -11,7 +11,12 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Typing starts an edit with the typed text, F2 or a double click with the cell's text.
+    // A click alone opens no editor: the view's edit on a click on the current cell waits
+    // out the double-click interval and refuses every key meanwhile, so a quick hand's
+    // keystrokes were dropped.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
 }
 

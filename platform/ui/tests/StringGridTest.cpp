@@ -1,0 +1,123 @@
+#include "StringGrid.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keys go where the user's keys go: to the focused widget, the cell editor once one is open.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void typeText(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+struct Pace {
+    const char* name;
+    int delayMs;   // between the click and the first key, and between keys
+};
+
+// A hand at any pace, from a script's zero delay to an ordinary typist's quarter second;
+// every pace is below the double-click interval, where a click can still start a late edit.
+class StringGridTyping : public ::testing::TestWithParam<Pace> {
+protected:
+    void SetUp() override
+    {
+        grid = new TStringGrid(&window);
+        grid->setLayout(3, 3, 48, 48);
+        window.resize(160, 160);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                grid->setCells(c, r, QStringLiteral("5"));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        grid->setCurrentCell(1, 1);
+    }
+
+    void clickCell(int column, int row)
+    {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    void pause() { QTest::qWait(GetParam().delayMs); }
+
+    // Lets any timer a click started run out before the cell is read.
+    QString settledCell(int column, int row)
+    {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        return grid->Cells(column, row);
+    }
+
+    QWidget window;
+    TStringGrid* grid = nullptr;
+};
+
+TEST_P(StringGridTyping, TypingAfterAClickOnTheCurrentCellReplacesItsText)
+{
+    clickCell(1, 1);
+    pause();
+    typeText(QStringLiteral("7"));
+    pause();
+    press(Qt::Key_Return);
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), grid);   // no late editor opened by the click
+}
+
+TEST_P(StringGridTyping, TypingAfterAClickOnAnotherCellIsStoredWhenTheCellIsLeft)
+{
+    clickCell(2, 0);
+    pause();
+    typeText(QStringLiteral("12"));
+    pause();
+    clickCell(0, 2);
+    EXPECT_EQ(settledCell(2, 0), QStringLiteral("12"));
+    typeText(QStringLiteral("3"));
+    press(Qt::Key_Tab);   // leaving the grid stores the cell too
+    EXPECT_EQ(settledCell(0, 2), QStringLiteral("3"));
+}
+
+TEST_P(StringGridTyping, F2EditsTheCurrentTextAndEscapeRestoresIt)
+{
+    grid->setCells(1, 1, QStringLiteral("4"));
+    clickCell(1, 1);
+    pause();
+    press(Qt::Key_F2);
+    press(Qt::Key_End);
+    typeText(QStringLiteral("2"));
+    pause();
+    press(Qt::Key_Return);
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("42"));
+
+    clickCell(1, 1);
+    pause();
+    press(Qt::Key_F2);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    typeText(QStringLiteral("9"));
+    pause();
+    press(Qt::Key_Return);
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("9"));
+
+    clickCell(1, 1);
+    pause();
+    typeText(QStringLiteral("8"));
+    pause();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, StringGridTyping,
+                         ::testing::Values(Pace{"Immediate", 0}, Pace{"Quick", 100}, Pace{"Ordinary", 250}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
