@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +21,28 @@ void showFailure(const Exception& e)
         text += u'.';
     dialogs().showError(applicationTitle(), text);
 }
+
+// Eats the mouse press that is on its way to the control that took the focus from the grid,
+// so that a button pressed while a refused row is reported does not act. The press is
+// delivered right after the focus change; the eater is gone by the next turn of the loop.
+class PressEater : public QObject {
+public:
+    PressEater()
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return true;
+    }
+};
 
 bool isNumeric(FieldKind kind)
 {
@@ -155,18 +179,19 @@ public:
             return false;
         if (data(index, Qt::EditRole).toString() == value.toString())
             return false;
+        // The user may already have left the grid: the edit is then written now, so that
+        // nothing typed is lost when a button closes the dataset.
+        QWidget* focus = QApplication::focusWidget();
+        const bool left = focus != m_grid && !m_grid->isAncestorOf(focus);
         try {
             if (index.row() != dataSet->currentRow())
                 dataSet->setRecNo(index.row() + 1);
             dataSet->Edit();
             field->setAsString(value.toString());
-            // The user has already left the grid: the edit is written now, so that nothing
-            // typed is lost when a button closes the dataset.
-            QWidget* focus = QApplication::focusWidget();
-            if (focus != m_grid && !m_grid->isAncestorOf(focus))
+            if (left)
                 dataSet->Post();
         } catch (const Exception& e) {
-            showFailure(e);
+            m_grid->reportRefusal(e, left);
             return false;
         }
         return true;
@@ -226,9 +251,15 @@ void TDBGrid::bindDataSet()
             applyWidths();
             followDataSet(m_model->dataSet ? m_model->dataSet->currentRow() : -1);
         });
-        connect(dataSet, &TDataSet::rowChanged, this, [this](int row) { m_model->rowChanged(row); });
+        connect(dataSet, &TDataSet::rowChanged, this, [this](int row) {
+            m_refused = false;
+            m_model->rowChanged(row);
+        });
         connect(dataSet, &TDataSet::currentChanged, this, &TDBGrid::followDataSet);
-        connect(dataSet, &TDataSet::stateChanged, this, [this] { m_model->markerChanged(); });
+        connect(dataSet, &TDataSet::stateChanged, this, [this] {
+            m_refused = false;
+            m_model->markerChanged();
+        });
         connect(dataSet, &QObject::destroyed, this, [this] { m_model->reset(); });
     }
     m_model->reset();
@@ -302,8 +333,8 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     try {
         dataSet->setRecNo(current.row() + 1);
     } catch (const Exception& e) {
-        showFailure(e);
         followDataSet(dataSet->currentRow());
+        reportRefusal(e, false);
     }
 }
 
@@ -337,7 +368,14 @@ void TDBGrid::focusOutEvent(QFocusEvent* event)
     QTableView::focusOutEvent(event);
     TDataSet* dataSet = m_model->dataSet;
     QWidget* focus = QApplication::focusWidget();
-    if (!dataSet || !dataSet->Active() || focus == this || isAncestorOf(focus))
+    if (m_reporting || !dataSet || !dataSet->Active() || focus == this || isAncestorOf(focus))
+        return;
+    // A row just refused is tried again when the user moves on, not when the focus merely
+    // moves without the user (a window that closes takes it more than once).
+    const Qt::FocusReason reason = event->reason();
+    const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                        || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (m_refused && !byUser)
         return;
     // Leaving the grid drops an untouched new record and writes a changed one.
     if (dataSet->State() == DataSetState::Edit || dataSet->State() == DataSetState::Insert) {
@@ -347,9 +385,28 @@ void TDBGrid::focusOutEvent(QFocusEvent* event)
             else
                 dataSet->Cancel();
         } catch (const Exception& e) {
-            showFailure(e);
+            reportRefusal(e, true);
         }
     }
+}
+
+// A refused row is reported once: the error box takes the focus from the grid, which must
+// not try the same post again meanwhile. The record stays in edit state with the user's
+// values and the focus comes back to the grid, so the user can mend the row or press Escape.
+// When the grid was left for another control with the mouse, that press does not act.
+void TDBGrid::reportRefusal(const Exception& e, bool left)
+{
+    const bool pressing = left && QGuiApplication::mouseButtons() != Qt::NoButton;
+    {
+        const QScopedValueRollback<bool> reporting(m_reporting, true);
+        showFailure(e);
+    }
+    m_refused = true;
+    if (!left || !isVisible())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    if (pressing)
+        new PressEater;
 }
 
 QStringList TDBGrid::titles() const

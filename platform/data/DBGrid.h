@@ -8,6 +8,7 @@
 #include <vector>
 
 class DataSetModel;
+class Exception;
 
 // A column of a grid's design: the field it shows and its width in pixels (0: default).
 struct TColumn {
@@ -21,7 +22,8 @@ struct TColumn {
 // is closed; without one it shows every field, and while the dataset is closed the titles
 // of the fields it declares, or nothing.
 // A cell edit puts the record in edit state; the row is written when the user leaves it;
-// Ctrl+Del asks before deleting the row. Read-only datasets allow no editing.
+// Ctrl+Del asks before deleting the row. Read-only datasets allow no editing. A row the
+// database refuses is reported in one error box and stays in edit state.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -50,6 +52,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    friend class DataSetModel;
+    void reportRefusal(const Exception& e, bool left);
     void bindDataSet();
     void followDataSet(int row);
     void applyWidths();
@@ -61,4 +65,6 @@ private:
     std::vector<int> m_autoWidths;
     bool m_editing = false;
     bool m_following = false;
+    bool m_reporting = false;   // an error box of the grid is open
+    bool m_refused = false;     // the row was refused and has not changed since
 };

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 // The grid as the user sees it: titles, formatted cells, the current row kept with the
@@ -17,7 +19,7 @@ protected:
     {
         setDialogHost(&host);
         makeDatabase(QStringLiteral("t.mdb"),
-                     "CREATE TABLE tblOwners (OwnerID TEXT, Surname TEXT, DoB DATETIME, Member YESNO, Score REAL);"
+                     "CREATE TABLE tblOwners (OwnerID TEXT UNIQUE, Surname TEXT, DoB DATETIME, Member YESNO, Score REAL);"
                      "INSERT INTO tblOwners VALUES ('1', 'Adams', '1993-01-01', -1, 0.25),"
                      " ('2', 'Botha', '1992-12-31', 0, 0), ('3', 'Cele', NULL, 0, 12);");
         connect(QStringLiteral("t.mdb"));
@@ -197,3 +199,178 @@ TEST_F(GridTest, AutomaticWidthsStayWhileTheRowsChange)
     EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("Cele"));
     EXPECT_EQ(grid.currentIndex().row(), 2);   // the current record, Adams, moved to the end
 }
+
+namespace {
+
+// Keys go where the user's keys go: to the focused widget, the cell editor once one is open.
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+void typeText(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+} // namespace
+
+// The grid in a window beside an edit box and a button, as a program shows it.
+class GridInWindowTest : public GridTest {
+public:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        editable = new TDBGrid(&window);
+        editable->resize(500, 200);
+        other = new QLineEdit(&window);
+        other->move(0, 210);
+        button = new QPushButton(QStringLiteral("List"), &window);
+        button->move(200, 210);
+        editable->setEditingAllowed(true);
+        editable->setDataSource(&source);
+        open(QStringLiteral("SELECT * FROM tblOwners"));
+        window.resize(520, 250);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        editable->setFocus();
+    }
+    void TearDown() override
+    {
+        // A row left in edit state must not be posted while the window goes, after the test.
+        host.whileOpen = nullptr;
+        qry.Cancel();
+        GridTest::TearDown();
+    }
+
+    void clickCell(int row, int column)
+    {
+        const QRect cell = editable->visualRect(editable->model()->index(row, column));
+        QTest::mouseClick(editable->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    QString fileValue(const char* sql) { return scalar(QStringLiteral("t.mdb"), sql).toString(); }
+
+    QWidget window;
+    TDBGrid* editable = nullptr;
+    QLineEdit* other = nullptr;
+    QPushButton* button = nullptr;
+};
+
+struct Pace {
+    const char* name;
+    int delayMs;   // between the click and the first key, and between keys
+};
+
+class DBGridTyping : public GridInWindowTest, public ::testing::WithParamInterface<Pace> {
+protected:
+    void pause() { QTest::qWait(GetParam().delayMs); }
+    // Lets any timer a click started run out before the cell is read.
+    QString settledCell(int row, int column)
+    {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        return editable->cellText(row, column);
+    }
+};
+
+TEST_P(DBGridTyping, TypedTextIsKeptAndEscapeRestoresTheRow)
+{
+    clickCell(1, 1);
+    pause();
+    typeText(QStringLiteral("Zed"));
+    pause();
+    press(Qt::Key_Return);
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("Zed"));
+    EXPECT_EQ(qry.State(), DataSetState::Edit);
+
+    clickCell(1, 1);   // the current cell
+    pause();
+    press(Qt::Key_F2);
+    press(Qt::Key_End);
+    typeText(QStringLiteral("s"));
+    pause();
+    press(Qt::Key_Return);
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("Zeds"));
+
+    clickCell(1, 1);
+    pause();
+    typeText(QStringLiteral("Q"));
+    press(Qt::Key_Escape);   // the cell's edit is dropped, the row's stays
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("Zeds"));
+    press(Qt::Key_Escape);   // and then the row's
+    EXPECT_EQ(settledCell(1, 1), QStringLiteral("Botha"));
+    EXPECT_EQ(qry.State(), DataSetState::Browse);
+
+    clickCell(2, 1);
+    pause();
+    typeText(QStringLiteral("Dube"));
+    pause();
+    clickCell(0, 1);   // leaving the row writes it
+    EXPECT_EQ(settledCell(2, 1), QStringLiteral("Dube"));
+    EXPECT_EQ(fileValue("SELECT Surname FROM tblOwners WHERE OwnerID = '3'"), QStringLiteral("Dube"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, DBGridTyping,
+                         ::testing::Values(Pace{"Immediate", 0}, Pace{"Quick", 100}, Pace{"Ordinary", 250}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LeavingPath {
+    const char* name;
+    std::function<void(GridInWindowTest&)> leave;
+};
+
+class RefusedRowTest : public GridInWindowTest, public ::testing::WithParamInterface<LeavingPath> {};
+
+// The database refuses the row (another owner has that ID): one box, however the row was
+// left, while the box takes the focus as a real one does. The record keeps the user's value
+// in edit state, the file is unchanged, and Escape brings the old row back.
+TEST_P(RefusedRowTest, OneBoxAndTheRowStaysInEditState)
+{
+    QWidget box;   // stands in for the modal error box, which takes the focus
+    host.whileOpen = [&](const Box&) {
+        box.show();
+        box.activateWindow();
+        QTest::qWaitForWindowActive(&box);
+        box.hide();
+        if (window.isVisible()) {
+            window.activateWindow();
+            QTest::qWaitForWindowActive(&window);
+        }
+    };
+    QSignalSpy presses(button, &QPushButton::clicked);
+    clickCell(0, 0);
+    typeText(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    QTest::qWait(20);   // the editor hands its text over once the key is handled
+    ASSERT_EQ(qry.State(), DataSetState::Edit);
+
+    GetParam().leave(*this);
+    QTest::qWait(50);
+    const auto boxes = host.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("UNIQUE"))) << boxes[0].text.toStdString();
+    EXPECT_EQ(qry.State(), DataSetState::Edit);
+    EXPECT_EQ(qry.RecNo(), 1);
+    EXPECT_EQ(editable->cellText(0, 0), QStringLiteral("2"));
+    EXPECT_EQ(fileValue("SELECT count(*) FROM tblOwners WHERE OwnerID = '1'"), QStringLiteral("1"));
+    EXPECT_EQ(presses.count(), 0);   // a press that left the grid does not act
+    host.whileOpen = nullptr;
+    if (!window.isVisible())
+        return;
+
+    EXPECT_EQ(QApplication::focusWidget(), editable);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(qry.State(), DataSetState::Browse);
+    EXPECT_EQ(editable->cellText(0, 0), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedRowTest, ::testing::Values(
+    LeavingPath{"NextRowByKey", [](GridInWindowTest&) { press(Qt::Key_Down); }},
+    LeavingPath{"ClickOnAnotherRow", [](GridInWindowTest& t) { t.clickCell(2, 1); }},
+    LeavingPath{"ClickIntoAnEditBox", [](GridInWindowTest& t) { QTest::mouseClick(t.other, Qt::LeftButton); }},
+    LeavingPath{"PressAButton", [](GridInWindowTest& t) { QTest::mouseClick(t.button, Qt::LeftButton); }},
+    LeavingPath{"CloseTheWindow", [](GridInWindowTest& t) { t.window.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
