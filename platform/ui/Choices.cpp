@@ -2,10 +2,80 @@
 
 #include "StringList.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+
+namespace {
+
+// A check box or radio button as assistive technology sees it. Its toggle is a click, as a
+// mouse or keyboard pick is: the state changes and the click is raised.
+class AccessibleChoice : public QAccessibleWidget {
+public:
+    explicit AccessibleChoice(QAbstractButton* button)
+        : QAccessibleWidget(button, qobject_cast<QRadioButton*>(button) ? QAccessible::RadioButton
+                                                                         : QAccessible::CheckBox)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !button()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        QString name = button()->text();
+        name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return name;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        if (auto* box = qobject_cast<QCheckBox*>(button()))
+            s.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() || action == pressAction()) {
+            if (button()->isEnabled())
+                button()->click();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(object()); }
+};
+
+QAccessibleInterface* choiceAccessibility(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QCheckBox") && className != QLatin1String("QRadioButton"))
+        return nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    return button ? new AccessibleChoice(button) : nullptr;
+}
+
+} // namespace
+
+void installChoiceAccessibility()
+{
+    QAccessible::installFactory(choiceAccessibility);
+}
 
 int TRadioItems::Add(const QString& text)
 {
@@ -32,8 +102,11 @@ QString TRadioItems::Strings(int index) const
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id == m_chosen)
+    installChoiceAccessibility();
+    // The chosen item follows the checked button however it came to be checked: a click,
+    // the keyboard or assistive technology. Only ItemIndex set in code raises nothing.
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked || m_settingInCode || id == m_chosen)
             return;
         m_chosen = id;
         emit itemClicked();
@@ -50,6 +123,7 @@ void TRadioGroup::setItemIndex(int index)
     if (index < -1 || index >= m_buttons.size())
         raiseListIndexError(index);
     // An exclusive group keeps one button checked, so it lets go while none is chosen.
+    const QScopedValueRollback<bool> inCode(m_settingInCode, true);
     m_group->setExclusive(false);
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == index);

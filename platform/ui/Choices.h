@@ -23,9 +23,13 @@ private:
     TRadioGroup* m_group;
 };
 
+// Makes a pick of a check box or radio button through assistive technology a click, as a
+// mouse or keyboard pick is. Every program installs it at start; doing so again is harmless.
+void installChoiceAccessibility();
+
 // A framed group of radio buttons of which at most one is chosen: ItemIndex is its position,
-// -1 while none is. When the user chooses another button, itemClicked is raised; setting
-// ItemIndex in code raises nothing.
+// -1 while none is. When the user chooses another button, with the mouse, the keyboard or
+// assistive technology, itemClicked is raised; setting ItemIndex in code raises nothing.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -54,6 +58,7 @@ private:
     QList<QRadioButton*> m_buttons;
     int m_columns = 1;
     int m_chosen = -1;
+    bool m_settingInCode = false;
 };
 
 // The texts of a combo box's items. A position outside them raises EStringListError.

@@ -2,6 +2,10 @@
 
 #include "Exceptions.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -68,6 +72,91 @@ TEST_F(RadioGroupTest, ItemIndexSetInCodeIncludingNone)
     clickItem(0);
     EXPECT_EQ(group.ItemIndex(), 0);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// What a screen reader does to pick a control: it runs the control's action.
+void doAccessibleAction(QWidget* control, const QString& action)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    ASSERT_TRUE(face->actionInterface()->actionNames().contains(action))
+        << face->actionInterface()->actionNames().join(u',').toStdString();
+    face->actionInterface()->doAction(action);
+}
+
+struct Pick {
+    const char* name;
+    std::function<void(QAbstractButton*)> pick;
+};
+
+const Pick picks[] = {
+    {"Mouse", [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }},
+    {"SpaceKey", [](QAbstractButton* b) {
+         b->setFocus();
+         QTest::keyClick(b, Qt::Key_Space);
+     }},
+    {"AccessibleToggle", [](QAbstractButton* b) { doAccessibleAction(b, QAccessibleActionInterface::toggleAction()); }},
+    {"AccessiblePress", [](QAbstractButton* b) { doAccessibleAction(b, QAccessibleActionInterface::pressAction()); }},
+};
+
+// Whatever the user picks with, the group's choice follows the checked button and the pick
+// raises the click, once per change.
+TEST_F(RadioGroupTest, EveryKindOfPickChoosesAndRaisesTheClick)
+{
+    group.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
+    for (const Pick& p : picks) {
+        group.setItemIndex(1);
+        QSignalSpy clicks(&group, &TRadioGroup::itemClicked);
+        p.pick(group.button(0));
+        EXPECT_EQ(group.ItemIndex(), 0) << p.name;
+        EXPECT_TRUE(group.button(0)->isChecked()) << p.name;
+        EXPECT_FALSE(group.button(1)->isChecked()) << p.name;
+        EXPECT_EQ(clicks.count(), 1) << p.name;
+        p.pick(group.button(0));   // the chosen item again: no change, no click
+        EXPECT_EQ(group.ItemIndex(), 0) << p.name;
+        EXPECT_EQ(clicks.count(), 1) << p.name;
+    }
+}
+
+TEST_F(RadioGroupTest, ArrowKeysMoveTheChoiceAndRaiseTheClick)
+{
+    group.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
+    group.setItemIndex(0);
+    group.button(0)->setFocus();
+    QSignalSpy clicks(&group, &TRadioGroup::itemClicked);
+    QTest::keyClick(group.button(0), Qt::Key_Down);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(CheckBoxPick, EveryKindOfPickTicksAndRaisesTheClick)
+{
+    installChoiceAccessibility();
+    QCheckBox box(QStringLiteral("&Smoke"));
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QSignalSpy clicks(&box, &QCheckBox::clicked);
+    for (const Pick& p : picks) {
+        const bool before = box.isChecked();
+        const int clicked = int(clicks.count());
+        p.pick(&box);
+        EXPECT_NE(box.isChecked(), before) << p.name;
+        EXPECT_EQ(clicks.count(), clicked + 1) << p.name;
+    }
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Smoke"));
+    EXPECT_TRUE(face->state().checkable);
+    EXPECT_EQ(bool(face->state().checked), box.isChecked());
+
+    // Ticking in code is no pick.
+    const int clicked = int(clicks.count());
+    box.setChecked(!box.isChecked());
+    EXPECT_EQ(clicks.count(), clicked);
 }
 
 class ComboBoxTest : public ::testing::Test {
