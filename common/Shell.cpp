@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "Choices.h"
 #include "Components.h"
 #include "DialogHost.h"
 #include "Exceptions.h"
@@ -85,6 +86,7 @@ Shell::Shell(const QString& executablePath) : m_title(titleFromExecutable(execut
 {
     setApplicationTitle(m_title);
     substituteFonts();
+    installChoiceAccessibility();
 }
 
 Shell::~Shell()
@@ -114,9 +116,13 @@ void Shell::formCreated(TForm* form)
     if (!m_mainForm) {
         m_mainForm = form;
         form->setMainForm(true);
-    } else {
-        // The main window owns the program's other windows: they stay above it.
-        form->setParent(m_mainForm, form->windowFlags() | Qt::Window);
+    } else if (m_mainFormOnTaskbar) {
+        // The main window owns the program's other windows: they stay above it and have no
+        // taskbar button of their own. The X11 platform marks a window transient for its
+        // parent only when it is of the dialog type; a window keeps its parent when it is
+        // made anew, so every show of the form is owned.
+        form->setParent(m_mainForm, Qt::Dialog | Qt::WindowMinMaxButtonsHint
+                                        | Qt::WindowCloseButtonHint);
     }
 }
 

@@ -37,6 +37,11 @@ public:
     }
 
     TForm* mainForm() const { return m_mainForm; }
+
+    // With the setting on (the default), forms created after the main form are owned by
+    // it; off, each is a window of its own. Set before the forms are created.
+    void setMainFormOnTaskbar(bool on) { m_mainFormOnTaskbar = on; }
+    bool mainFormOnTaskbar() const { return m_mainFormOnTaskbar; }
     const QString& title() const { return m_title; }
 
     // Shows the main form at its position setting, which runs its show and then its
@@ -60,6 +65,7 @@ private:
     };
     QString m_title;
     TForm* m_mainForm = nullptr;
+    bool m_mainFormOnTaskbar = true;
     std::vector<Owned> m_owned;
 };
 

@@ -4,5 +4,9 @@
 
 int main(int argc, char* argv[])
 {
-    return runProgram(argc, argv, [](Shell& shell) { shell.CreateForm(frmWordClock); });
+    return runProgram(argc, argv, [](Shell& shell) {
+        // The clock is built on the lighter toolkit, which has no main-form-on-taskbar setting.
+        shell.setMainFormOnTaskbar(false);
+        shell.CreateForm(frmWordClock);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -143,6 +144,55 @@ TEST_F(ShellTest, CreatesInOrderAndShowsOnlyTheMainForm)
     EXPECT_EQ(frmProbe, nullptr);
     EXPECT_EQ(dmoProbe, nullptr);
     EXPECT_EQ(frmLater, nullptr);
+}
+
+// On X11 a window is kept above its owner and left off the taskbar when it is marked
+// transient for it, which the platform does for a dialog-type window with a transient parent.
+bool ownedBy(const QWidget* form, const QWidget* owner)
+{
+    const QWindow* window = form->windowHandle();
+    return window && window->type() == Qt::Dialog && window->transientParent() == owner->windowHandle()
+           && owner->windowHandle();
+}
+
+TEST_F(ShellTest, LaterFormsAreOwnedByTheMainFormOnEveryShow)
+{
+    start(QStringLiteral("/opt/lesson/Probe"), createAll);
+    host.take();
+    frmLater->Show();
+    EXPECT_TRUE(ownedBy(frmLater, frmProbe));
+    frmLater->close();   // closing a later form only hides it
+    EXPECT_FALSE(frmLater->isVisible());
+    EXPECT_TRUE(frmProbe->isVisible());
+    frmLater->Show();
+    EXPECT_TRUE(ownedBy(frmLater, frmProbe));
+    frmLater->Hide();
+
+    bool ownedWhileModal = false;
+    QTimer::singleShot(0, [&] {
+        ownedWhileModal = ownedBy(frmLater, frmProbe) && frmLater->isModalShowing();
+        frmLater->close();
+    });
+    frmLater->ShowModal();
+    EXPECT_TRUE(ownedWhileModal);
+    EXPECT_FALSE(frmLater->isVisible());
+    frmLater->Show();
+    EXPECT_TRUE(ownedBy(frmLater, frmProbe));
+    EXPECT_FALSE(frmLater->isModal());
+}
+
+TEST_F(ShellTest, WithoutTheTaskbarSettingLaterFormsStandAlone)
+{
+    start(QStringLiteral("/opt/lesson/Probe"), [](Shell& s) {
+        s.setMainFormOnTaskbar(false);
+        createAll(s);
+    });
+    host.take();
+    frmLater->Show();
+    ASSERT_NE(frmLater->windowHandle(), nullptr);
+    EXPECT_EQ(frmLater->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(frmLater->windowHandle()->type(), Qt::Window);
+    frmLater->Hide();
 }
 
 TEST_F(ShellTest, ActivationRunsAgainWhenTheFormIsActiveAgain)
