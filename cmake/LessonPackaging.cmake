@@ -41,10 +41,8 @@ endfunction()
 
 # The program's desktop entry, its icon and the gallery's picture of its window.
 function(lesson_desktop_entry program kind summary topics)
-  string(SUBSTRING ${program} 0 1 first)
-  string(SUBSTRING ${program} 1 -1 rest)
-  string(TOUPPER ${first} first)
-  set(title ${first}${rest})
+  # The program's title: its executable's name.
+  get_target_property(title ${program} OUTPUT_NAME)
   set(id org.lessondesk.${title})
   string(REPLACE ", " ";" keywords "${topics}")
   set(keywords "${keywords};${kind};")

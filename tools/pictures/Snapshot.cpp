@@ -5,9 +5,7 @@
 // code is 1.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>

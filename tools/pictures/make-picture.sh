@@ -4,7 +4,7 @@
 #   make-picture.sh PROGRAM EXECUTABLE SNAPSHOT_LIBRARY SAMPLES_DIR [OUT.png]
 # Without OUT, the picture is made and checked, then thrown away (the test does that).
 set -euo pipefail
-program="$1" executable="$2" snapshot="$3" samples="$4" out="${5:-}"
+program="$1" executable="$(realpath "$2")" snapshot="$(realpath "$3")" samples="$4" out="${5:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 if [ -d "$samples" ]; then
