@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -132,12 +133,34 @@ QByteArray wmfToSvg(const QByteArray& wmf)
     return svg;
 }
 
-QByteArray emfToSvg(const QByteArray& emf)
+bool emfHeaderIsSound(const QByteArray& emf)
 {
-    // An enhanced metafile starts with its header record: type 1, then the signature
-    // " EMF" at byte 40. The library is given nothing else.
+    // The header record: type 1, its size, the signature " EMF" at byte 40, then a
+    // description (length in UTF-16 units at 60, offset at 64) and, in a longer header, a
+    // pixel format (size at 88, offset at 92). libemf2svg reads both where the header says,
+    // so each must lie inside the header record, and the record inside the file.
     if (emf.size() < 88 || emf.mid(0, 4) != QByteArray("\x01\x00\x00\x00", 4)
         || emf.mid(40, 4) != QByteArray(" EMF"))
+        return false;
+    const auto field = [&](int offset) {
+        std::uint32_t value;
+        std::memcpy(&value, emf.constData() + offset, sizeof value);
+        return quint64(value);
+    };
+    const quint64 headerSize = field(4);
+    if (headerSize < 88 || headerSize > quint64(emf.size()))
+        return false;
+    const auto inHeader = [&](quint64 offset, quint64 bytes) {
+        return (offset == 0 && bytes == 0) || (offset >= 88 && offset + std::max<quint64>(bytes, 2) <= headerSize);
+    };
+    if (!inHeader(field(64), field(60) * 2))
+        return false;
+    return headerSize < 100 || inHeader(field(92), field(88));
+}
+
+QByteArray emfToSvg(const QByteArray& emf)
+{
+    if (!emfHeaderIsSound(emf))
         return {};
     generatorOptions options;
     std::memset(&options, 0, sizeof options);

@@ -13,6 +13,10 @@ void installMetafileDecoders();
 // a file reaches libwmf.
 bool wmfHeaderIsSound(const QByteArray& wmf);
 
+// Whether an enhanced metafile's header record lies inside the file and its description and
+// pixel format inside the header record; only such a file reaches libemf2svg.
+bool emfHeaderIsSound(const QByteArray& emf);
+
 // The SVG text of a metafile, or an empty array when the library rejects it.
 QByteArray wmfToSvg(const QByteArray& wmf);
 QByteArray emfToSvg(const QByteArray& emf);

@@ -111,4 +111,38 @@ TEST(WmfHeader, ALargestRecordBiggerThanTheFileIsRefusedBeforeTheLibraryAllocate
         EXPECT_EQ(wmfHeaderIsSound(row.wmf), row.sound) << row.name;
 }
 
+TEST(EmfHeader, WhatTheHeaderPointsAtMustLieInsideIt)
+{
+    // A fuzzed header whose description started past the end of the file made libemf2svg
+    // read beyond its buffer.
+    TempWorkDir work;
+    work.copySample(QStringLiteral("storm.emf"));
+    const QByteArray sample = work.readFile(QStringLiteral("storm.emf"));
+    const auto with = [&](std::initializer_list<std::pair<int, std::uint32_t>> fields) {
+        QByteArray emf = sample;
+        for (const auto& [offset, value] : fields)
+            std::memcpy(emf.data() + offset, &value, sizeof value);
+        return emf;
+    };
+    // The sample's header record is 108 bytes long; its description starts at 64, its pixel
+    // format at 88-95.
+    const struct {
+        const char* name;
+        QByteArray emf;
+        bool sound;
+    } rows[] = {
+        {"the sample", sample, true},
+        {"a description inside the header", with({{60, 4}, {64, 96}}), true},
+        {"a description running past the header", with({{60, 8}, {64, 96}}), false},
+        {"the fuzzed header: no description, its offset past the file", with({{64, 251}}), false},
+        {"a description inside the fixed fields", with({{60, 2}, {64, 40}}), false},
+        {"a header record longer than the file", with({{4, 400}}), false},
+        {"a pixel format past the header", with({{88, 40}, {92, 100}}), false},
+        {"a pixel format inside it", with({{88, 8}, {92, 100}}), true},
+        {"cut inside the header", sample.left(80), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(emfHeaderIsSound(row.emf), row.sound) << row.name;
+}
+
 } // namespace
