@@ -2,6 +2,7 @@
 
 #include "Catalog.h"
 #include "DialogHost.h"
+#include "GalleryDelegate.h"
 #include "Starter.h"
 #include "WorkingFolder.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr QSize pictureSize(240, 160);
+constexpr QSize pictureSize = GalleryDelegate::pictureSize;
 
 // The program's window as the picture tool saved it, letterboxed into one size so the
 // gallery lines up; a plain tile when there is no picture.
@@ -40,12 +41,6 @@ QIcon galleryPicture(const QString& file)
     return QIcon(tile);
 }
 
-QString itemText(const ProgramInfo& program)
-{
-    return QStringLiteral("%1 · %2\n%3\n%4")
-        .arg(program.executableName(), program.kind, program.summary, program.topics.join(QStringLiteral(", ")));
-}
-
 } // namespace
 
 LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
@@ -53,7 +48,7 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
 {
     setWindowTitle(QStringLiteral("Lesson Desk"));
     setAccessibleName(QStringLiteral("Lesson Desk"));
-    resize(1000, 720);
+    resize(1020, 760);
 
     edtFilter = new QLineEdit(this);
     edtFilter->setObjectName(QStringLiteral("edtFilter"));
@@ -69,11 +64,10 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     lstGallery->setMovement(QListView::Static);
     lstGallery->setResizeMode(QListView::Adjust);
     lstGallery->setWrapping(true);
-    lstGallery->setWordWrap(true);
     lstGallery->setUniformItemSizes(true);
     lstGallery->setIconSize(pictureSize);
-    lstGallery->setGridSize(QSize(pictureSize.width() + 56, pictureSize.height() + 110));
-    lstGallery->setSpacing(6);
+    lstGallery->setSpacing(8);
+    lstGallery->setItemDelegate(new GalleryDelegate(lstGallery));
 
     btnStart = new QPushButton(QStringLiteral("&Start"), this);
     btnStart->setAccessibleName(QStringLiteral("Start the chosen program"));
@@ -110,8 +104,11 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
 void LauncherWindow::fillGallery()
 {
     for (const ProgramInfo& program : Catalog::programs()) {
-        auto* item = new QListWidgetItem(galleryPicture(m_layout.picture(program)), itemText(program), lstGallery);
+        const QString title = QStringLiteral("%1 · %2").arg(program.executableName(), program.kind);
+        auto* item = new QListWidgetItem(galleryPicture(m_layout.picture(program)), title, lstGallery);
         item->setData(Qt::UserRole, program.name);
+        item->setData(GalleryDelegate::SummaryRole, program.summary);
+        item->setData(GalleryDelegate::TopicsRole, program.topics.join(QStringLiteral(", ")));
         item->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2").arg(program.executableName(), program.kind));
         item->setData(Qt::AccessibleDescriptionRole,
                       QStringLiteral("%1. Topics: %2").arg(program.summary, program.topics.join(QStringLiteral(", "))));
