@@ -1,6 +1,9 @@
 // "Search Album" of the music search over 100,000 songs: the statement through the database
 // layer (query open, grid model ready, first row current) beside the same statement run
-// straight through SQLite's C API on the same file. Prints both and their ratio.
+// straight through SQLite's C API on the same file. Two searches: one that matches about
+// 1,000 songs, and an empty album text, which fetches every song. The layer compares text
+// by its accent-aware collation and LIKE; plain SQLite by its own. Prints both times and
+// their ratio beside the ratio measured before the row store kept its buffers.
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "DBGrid.h"
@@ -34,8 +37,9 @@ void makeMusic(const QString& path, int songs)
                  " duration DOUBLE, popularity DOUBLE, loudness DOUBLE, beats_per_minute DOUBLE);"
                  "BEGIN;",
                  nullptr, nullptr, nullptr);
-    static const char* const words[] = {"Love", "Night", "Gold", "River", "Fire", "Blue", "Home",
-                                        "Dance", "Rain", "Heart"};
+    // Two of the words carry accents, as South African titles do.
+    static const char* const words[] = {"Love", "Night", "Gold", "River", "Fire", "Blue", "Môre",
+                                        "Dance", "Reën", "Heart"};
     static const char* const genres[] = {"pop", "rock", "jazz", "kwaito", "house", "folk"};
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db,
@@ -157,8 +161,16 @@ int main(int argc, char** argv)
     databasePath = dir.filePath(QStringLiteral("music.mdb"));
     makeMusic(databasePath, 100000);
 
-    const std::pair<const char*, const char*> cases[] = {{"some", "%Love Fire%"}, {"all", "%%"}};
-    for (const auto& [name, pattern] : cases) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        const char* shown;
+        double before;   // the ratio measured before, on the same kind of machine
+        double goal;
+    };
+    const Case cases[] = {{"some", "%Love Fire%", "about 1,000 rows", 1.0, 1.1},
+                          {"all", "%%", "all 100,000 rows", 2.0, 1.3}};
+    for (const auto& [name, pattern, shown, before, goal] : cases) {
         benchmark::RegisterBenchmark((std::string("SearchAlbum/layer/") + name).c_str(), searchThroughLayer, pattern)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("SearchAlbum/sqlite/") + name).c_str(), searchThroughSqlite, pattern)
@@ -167,12 +179,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, pattern] : cases) {
+    for (const auto& [name, pattern, shown, before, goal] : cases) {
         const double layer = reporter.times[std::string("SearchAlbum/layer/") + name];
         const double plain = reporter.times[std::string("SearchAlbum/sqlite/") + name];
         if (plain > 0)
-            std::printf("Search Album (%s rows): layer %.2f ms, SQLite %.2f ms, ratio %.2f (target at most 2)\n",
-                        name, layer, plain, layer / plain);
+            std::printf("Search Album (%s): layer %.2f ms, SQLite %.2f ms, ratio %.2f (before %.1f, goal at most %.1f)\n",
+                        shown, layer, plain, layer / plain, before, goal);
     }
     benchmark::Shutdown();
     return 0;

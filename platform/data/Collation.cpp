@@ -152,8 +152,10 @@ public:
     // a match that a later place would give.
     bool matches(const char* utf8, int bytes)
     {
-        decode(utf8, bytes, m_text, true);
         const size_t pieces = m_pieceEnds.size();
+        if (pieces > 1 && m_items.empty())
+            return true;   // only "%": any text, without reading it
+        decode(utf8, bytes, m_text, true);
         const size_t firstEnd = m_pieceEnds[0];
         if (pieces == 1)
             return firstEnd == m_text.size() && pieceAt(0, firstEnd, 0);

@@ -86,6 +86,24 @@ void storeColumn(RowStore& rows, sqlite3_stmt* statement, int column)
     }
 }
 
+// A column whose declared type gives it text affinity (CHAR, CLOB or TEXT, without INT)
+// holds only texts and nulls, so its values are read as text without asking each one's type.
+bool heldAsText(const char* declared)
+{
+    if (!declared)
+        return false;
+    const QByteArray type = QByteArray(declared).toUpper();
+    return !type.contains("INT") && (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"));
+}
+
+void storeText(RowStore& rows, sqlite3_stmt* statement, int column)
+{
+    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column)))
+        rows.addText(text, sqlite3_column_bytes(statement, column));
+    else
+        rows.addNull();
+}
+
 void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 {
     if (value.isNull()) {
@@ -279,11 +297,18 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
         result.fields.push_back(def);
     }
 
+    std::vector<bool> textual(columns);
+    for (int c = 0; c < columns; ++c)
+        textual[c] = heldAsText(sqlite3_column_decltype(statement, c));
     int rc;
     RowStore& rows = result.rows;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            storeColumn(rows, statement, c);
+        for (int c = 0; c < columns; ++c) {
+            if (textual[c])
+                storeText(rows, statement, c);
+            else
+                storeColumn(rows, statement, c);
+        }
         if (withId)
             rows.addInteger(sqlite3_column_int64(statement, columns));
     }

@@ -1,5 +1,68 @@
 #include "RowStore.h"
 
+#include <utility>
+
+// Never destroyed, so that a store dropped late in the program's exit still finds it.
+RowStore::Buffers& RowStore::spare()
+{
+    thread_local Buffers* const kept = new Buffers;
+    return *kept;
+}
+
+void RowStore::takeSpare()
+{
+    Buffers& kept = spare();
+    if (kept.cells.capacity() > m_cells.capacity())
+        std::swap(kept.cells, m_cells);
+    if (kept.text.capacity() > m_text.capacity())
+        std::swap(kept.text, m_text);
+}
+
+// The larger of this store's buffers and the ones kept already stay, emptied; the others go.
+void RowStore::giveSpare()
+{
+    m_cells.clear();
+    m_text.clear();
+    Buffers& kept = spare();
+    if (m_cells.capacity() > kept.cells.capacity())
+        std::swap(kept.cells, m_cells);
+    if (m_text.capacity() > kept.text.capacity())
+        std::swap(kept.text, m_text);
+    std::vector<Cell>().swap(m_cells);
+    std::string().swap(m_text);
+}
+
+RowStore::RowStore(int width) : m_width(width)
+{
+    if (width > 0)
+        takeSpare();
+}
+
+RowStore::~RowStore()
+{
+    giveSpare();
+}
+
+RowStore::RowStore(RowStore&& other) noexcept
+    : m_width(other.m_width), m_cells(std::move(other.m_cells)), m_text(std::move(other.m_text))
+{
+    other.m_cells.clear();
+    other.m_text.clear();
+}
+
+RowStore& RowStore::operator=(RowStore&& other) noexcept
+{
+    if (this != &other) {
+        giveSpare();
+        m_width = other.m_width;
+        m_cells = std::move(other.m_cells);
+        m_text = std::move(other.m_text);
+        other.m_cells.clear();
+        other.m_text.clear();
+    }
+    return *this;
+}
+
 void RowStore::addInteger(std::int64_t value)
 {
     Cell c;
@@ -113,8 +176,5 @@ RowStore RowStore::reordered(const std::vector<int>& columns) const
 
 void RowStore::clear()
 {
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-    m_text.clear();
-    m_text.shrink_to_fit();
+    giveSpare();
 }

@@ -12,11 +12,20 @@
 // allocation per value. Values come out as QVariant (null, qlonglong, double or QString).
 // Rows are only added or replaced; a replaced row's old text stays in the buffer until
 // the store is dropped.
+//
+// The buffers of a store that is cleared or dropped are kept, one pair per thread, for the
+// next store made: a search run again fills memory that is already there, instead of
+// growing new buffers and faulting in their pages.
 class RowStore {
 public:
     enum class Kind : std::uint8_t { Null, Integer, Float, Text };
 
-    explicit RowStore(int width = 0) : m_width(width) {}
+    explicit RowStore(int width = 0);
+    ~RowStore();
+    RowStore(const RowStore&) = default;
+    RowStore(RowStore&& other) noexcept;
+    RowStore& operator=(const RowStore&) = default;
+    RowStore& operator=(RowStore&& other) noexcept;
 
     int width() const { return m_width; }
     int rowCount() const { return m_width ? int(m_cells.size() / m_width) : 0; }
@@ -50,6 +59,13 @@ private:
     };
     const Cell& cell(int row, int column) const { return m_cells[size_t(row) * m_width + column]; }
     Cell cellOf(const QVariant& value);
+    struct Buffers {
+        std::vector<Cell> cells;
+        std::string text;
+    };
+    static Buffers& spare();
+    void takeSpare();
+    void giveSpare();
 
     int m_width;
     std::vector<Cell> m_cells;
