@@ -148,8 +148,10 @@ const ProgramInfo* LauncherWindow::selectedProgram() const
 void LauncherWindow::selectionChanged()
 {
     const ProgramInfo* program = selectedProgram();
-    for (QPushButton* button : {btnStart, btnOpenFolder, btnReset})
-        button->setEnabled(program != nullptr);
+    btnStart->setEnabled(program != nullptr);
+    btnOpenFolder->setEnabled(program != nullptr);
+    // A program without sample files has nothing to put back.
+    btnReset->setEnabled(program && !QDir(m_layout.samplesFolder(*program)).isEmpty(QDir::Files));
     lblStatus->setText(program ? QStringLiteral("Working folder: %1").arg(QDir::toNativeSeparators(m_layout.workingFolder(*program)))
                                : QStringLiteral("No program matches the filter."));
 }

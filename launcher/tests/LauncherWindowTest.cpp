@@ -97,12 +97,13 @@ TEST_F(LauncherWindowTest, TheFilterNarrowsByNameOrTopicAsTheUserTypes)
     EXPECT_TRUE(visibleNames().isEmpty());
     EXPECT_EQ(selected(), QString());
     EXPECT_FALSE(window.btnStart->isEnabled());
-    EXPECT_FALSE(window.btnReset->isEnabled());
+    EXPECT_FALSE(window.btnOpenFolder->isEnabled());
     window.startSelected();   // nothing to start, nothing shown
 
     window.edtFilter->clear();
     EXPECT_EQ(visibleNames().size(), 18);
     EXPECT_TRUE(window.btnStart->isEnabled());
+    EXPECT_TRUE(window.btnOpenFolder->isEnabled());
 }
 
 TEST_F(LauncherWindowTest, ArrowKeysWalkTheGalleryAndSkipFilteredOutPrograms)
@@ -195,7 +196,11 @@ TEST_F(LauncherWindowTest, ResetAsksThenKeepsTheReplacedFilesInABackup)
     suite.addSample(QStringLiteral("coinrill"), QStringLiteral("Coinrill.mdb"), "pristine ledger");
     QDir().mkpath(work(QStringLiteral("coinrill")));
     FakeSuite::write(work(QStringLiteral("coinrill"), QStringLiteral("Coinrill.mdb")), "a term of payments");
+    // Only a program with sample files can have them put back.
+    select(QStringLiteral("gridcheck"));
+    EXPECT_FALSE(window.btnReset->isEnabled());
     select(QStringLiteral("coinrill"));
+    EXPECT_TRUE(window.btnReset->isEnabled());
 
     host.answerDialog(DialogButton::No);
     window.btnReset->click();
