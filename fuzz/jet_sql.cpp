@@ -16,7 +16,7 @@
 namespace {
 
 // The bodies of the text literals in a statement of the programs' dialect, in order; names in
-// brackets or back quotes, comments and #date# literals are passed over.
+// brackets or back quotes and #date# literals are passed over. The dialect has no comments.
 QStringList dialectLiterals(const QString& s)
 {
     QStringList bodies;
@@ -38,13 +38,7 @@ QStringList dialectLiterals(const QString& s)
     };
     for (qsizetype i = 0; i < n;) {
         const QChar c = s[i];
-        const QChar next = i + 1 < n ? s[i + 1] : QChar();
-        if (c == u'-' && next == u'-') {
-            i = until(i, u'\n', false, nullptr);
-        } else if (c == u'/' && next == u'*') {
-            const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'[') {
+        if (c == u'[') {
             i = until(i + 1, u']', false, nullptr);
         } else if (c == u'`' || c == u'#') {
             i = until(i + 1, c, c == u'`', nullptr);

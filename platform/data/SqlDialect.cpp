@@ -357,8 +357,14 @@ public:
             case Tok::Comment:
                 break;
             case Tok::Open: {
+                // Nesting deeper than any statement needs is refused before it can exhaust
+                // the stack.
+                if (m_depth == maxNesting)
+                    syntaxError(QStringLiteral("nested too deeply"), m_statement);
+                ++m_depth;
                 size_t close = 0;
                 const QString inner = level(i + 1, end, &close);
+                --m_depth;
                 if (close >= end)
                     syntaxError(QStringLiteral("missing )"), m_statement);
                 const QString group = u'(' + inner + u')';
@@ -580,8 +586,10 @@ private:
         }
     };
 
+    static constexpr int maxNesting = 200;
     const std::vector<Token>& m_tokens;
     const QString& m_statement;
+    int m_depth = 0;
     // A definition is stored in the file, where the connection's collation is unknown.
     const bool m_definition;
 };
