@@ -168,10 +168,12 @@ QByteArray emfToSvg(const QByteArray& emf)
     options.verbose = false;
     options.emfplus = true;
     options.svgDelimiter = true;
-    QByteArray input = emf;
+    // Where the header gives a description's offset but no length, the library reads up to
+    // the next UTF-16 zero; zero padding past the end keeps that read inside the buffer.
+    QByteArray input = emf + QByteArray(8, '\0');
     char* text = nullptr;
     size_t length = 0;
-    const int ok = emf2svg(input.data(), size_t(input.size()), &text, &length, &options);
+    const int ok = emf2svg(input.data(), size_t(emf.size()), &text, &length, &options);
     QByteArray svg;
     if (ok && text)
         svg = QByteArray(text, qsizetype(length));
