@@ -264,6 +264,11 @@ struct Pace {
     int delayMs;   // between the click and the first key, and between keys
 };
 
+void PrintTo(const Pace& value, std::ostream* os)
+{
+    *os << value.name;
+}
+
 class DBGridTyping : public GridInWindowTest, public ::testing::WithParamInterface<Pace> {
 protected:
     void pause() { QTest::qWait(GetParam().delayMs); }
@@ -320,6 +325,11 @@ struct LeavingPath {
     const char* name;
     std::function<void(GridInWindowTest&)> leave;
 };
+
+void PrintTo(const LeavingPath& value, std::ostream* os)
+{
+    *os << value.name;
+}
 
 class RefusedRowTest : public GridInWindowTest, public ::testing::WithParamInterface<LeavingPath> {};
 

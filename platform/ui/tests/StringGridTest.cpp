@@ -24,6 +24,11 @@ struct Pace {
     int delayMs;   // between the click and the first key, and between keys
 };
 
+void PrintTo(const Pace& value, std::ostream* os)
+{
+    *os << value.name;
+}
+
 // A hand at any pace, from a script's zero delay to an ordinary typist's quarter second;
 // every pace is below the double-click interval, where a click can still start a late edit.
 class StringGridTyping : public ::testing::TestWithParam<Pace> {
@@ -65,6 +70,10 @@ protected:
 TEST_P(StringGridTyping, TypingAfterAClickOnTheCurrentCellReplacesItsText)
 {
     clickCell(1, 1);
+    typeText(QStringLiteral("3"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(settledCell(1, 1), QStringLiteral("3"));
+    clickCell(1, 1);   // the cell that is already current, with no editor open
     pause();
     typeText(QStringLiteral("7"));
     pause();
