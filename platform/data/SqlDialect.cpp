@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -381,7 +382,7 @@ public:
                 if (stop) {
                     state.finish();
                     *stop = i;
-                    return state.out.join(u' ');
+                    return state.result();
                 }
                 syntaxError(QStringLiteral("extra )"), m_statement);
             case Tok::Dot:
@@ -428,7 +429,7 @@ public:
             syntaxError(QStringLiteral("missing )"), m_statement);
         }
         state.finish();
-        return state.out.join(u' ');
+        return state.result();
     }
 
 private:
@@ -552,6 +553,45 @@ private:
         {
             flush();
             endOrderTerms();
+        }
+        // The number of columns of a DISTINCT listing that can be grouped instead; 0 for any
+        // other statement, and for listings with "*", aggregates, grouping or a union.
+        int distinctColumns() const
+        {
+            const qsizetype from = out.indexOf(QStringLiteral("FROM"));
+            if (!folding || from < 0 || out.size() < 3 || out[0] != QLatin1String("SELECT")
+                || out[1] != QLatin1String("DISTINCT"))
+                return 0;
+            static const QRegularExpression aggregate(QStringLiteral("\\b(COUNT|SUM|AVG|MIN|MAX)\\s*\\("),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            static const QStringList refused{QStringLiteral("GROUP"), QStringLiteral("HAVING"), QStringLiteral("UNION"),
+                                             QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
+            int columns = 1;
+            for (qsizetype k = 2; k < from; ++k) {
+                if (out[k] == u',')
+                    ++columns;
+                else if (out[k] == u'*' || out[k].endsWith(QLatin1String(".*")) || out[k].contains(aggregate))
+                    return 0;
+            }
+            return std::any_of(out.begin(), out.end(), [](const QString& w) { return refused.contains(w); }) ? 0 : columns;
+        }
+        // A DISTINCT listing becomes a grouping on its columns by number, so that rows that
+        // differ only in case count once, while the columns keep their names and types.
+        QString result() const
+        {
+            const int columns = distinctColumns();
+            if (columns == 0)
+                return out.join(u' ');
+            QStringList grouping;
+            for (int c = 1; c <= columns; ++c)
+                grouping << QString::number(c) + textCollation();
+            QStringList words = out;
+            words.removeAt(1);
+            qsizetype at = words.indexOf(QStringLiteral("ORDER"));
+            if (at < 0)
+                at = words.last() == u';' ? words.size() - 1 : words.size();
+            words.insert(at, QStringLiteral("GROUP BY ") + grouping.join(QStringLiteral(" , ")));
+            return words.join(u' ');
         }
         void boundary(const QString& text, bool comparison)
         {

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"DUNMORE|1", "ELAN|1", "ÉLAN|2", "NAIDOO|1", "ÖDENDAAL|1", "ODUYA|1", "PELLINORE|1",
                    "ULRICH|1"}},
         OrderCase{"MinAndMax", "SELECT MIN(Surname), MAX(Surname) FROM people WHERE ID IN (2, 4, 6)",
-                  {"élan|Ulrich"}}),
+                  {"élan|Ulrich"}},
+        OrderCase{"DistinctFolds", "SELECT COUNT(*) FROM (SELECT DISTINCT Surname FROM people)", {"8"}},
+        OrderCase{"DistinctInOrder",
+                  "SELECT DISTINCT UCASE(Surname), LEN(Surname) FROM people WHERE ID <= 3 OR ID = 8 ORDER BY 1 DESC",
+                  {"ÉLAN|4", "ELAN|4", "DUNMORE|7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MatchCase {
@@ -104,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"LikeWithEscape", "'5% off' LIKE '5!%%' ESCAPE '!' AND 'five off' NOT LIKE '5!%%' ESCAPE '!'", 9},
         MatchCase{"LikeOfNullIsNull", "NULL LIKE '%'", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollationTest, DistinctKeepsTheColumnsNameAndKind)
+{
+    open(QStringLiteral("SELECT DISTINCT Surname FROM people WHERE Surname < 'F'"));
+    ASSERT_EQ(qry.FieldCount(), 1);
+    EXPECT_EQ(qry.Fields(0)->FieldName(), QStringLiteral("Surname"));
+    EXPECT_EQ(qry.Fields(0)->DataType(), FieldKind::String);
+    EXPECT_EQ(qry.RecordCount(), 3);
+}
 
 TEST_F(CollationTest, TableSortFollowsTheSameOrder)
 {
