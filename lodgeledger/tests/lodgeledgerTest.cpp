@@ -74,6 +74,23 @@ TEST_F(LodgeledgerTest, ListOrdersBySurnameThenFirstName)
                                        "Pellinore", "Solvang", "Zitha"}));
 }
 
+// Accented surnames stand with their plain letter, whatever their case, and the first name
+// decides between two that differ only in case.
+TEST_F(LodgeledgerTest, ListPutsAccentedSurnamesWithTheirLetter)
+{
+    fileRows(database(), "INSERT INTO tblClients (ClientNo, Title, FName, Surname) VALUES"
+                         " (10, 'Mr', 'Zed', 'Élan'), (11, 'Mr', 'Abe', 'élan'), (12, 'Mr', 'Hans', 'Ulrich')");
+    click(frmQuillanGroup->btnList);
+    const int first = int(grid()->titles().indexOf(QStringLiteral("FName")));
+    const int last = int(grid()->titles().indexOf(QStringLiteral("Surname")));
+    QStringList names;
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        names << grid()->cellText(r, first) + u' ' + grid()->cellText(r, last);
+    EXPECT_EQ(names.mid(4, 5), (QStringList{"Hendrik Dunmore", "Abe élan", "Zed Élan", "Alwen Pellinore",
+                                            "Corwin Pellinore"}));
+    EXPECT_EQ(names.last(), QStringLiteral("Nomvula Zitha"));
+}
+
 TEST_F(LodgeledgerTest, MrDunmoreTotalsClientOnesOrdersAsMoney)
 {
     click(frmQuillanGroup->btnMrDunmore);

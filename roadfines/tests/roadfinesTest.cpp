@@ -82,6 +82,15 @@ TEST_F(RoadfinesTest, Question31ListsSurnamesFromZToA)
     EXPECT_EQ(grid()->titles().size(), 6);
 }
 
+TEST_F(RoadfinesTest, Question31PutsAnAccentedSurnameWithItsLetter)
+{
+    fileRows(database(), "INSERT INTO tblOwners VALUES ('1111111111', 'Ödendaal', 'Piet', '1990-01-01', 'Paarl',"
+                         " 'CJ 1'), ('2222222222', 'Naidoo', 'Sipho', '1991-01-01', 'Paarl', 'CJ 2')");
+    click(Form1->btn31);
+    EXPECT_EQ(column(QStringLiteral("Surname")).mid(1, 5),
+              (QStringList{"Vermaak", "Oduya", "Ödendaal", "Naidoo", "Kgosana"}));
+}
+
 TEST_F(RoadfinesTest, Question32ListsOwnersBornIn1993OrLater)
 {
     click(Form1->btn32);
