@@ -335,6 +335,12 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     } catch (const Exception& e) {
         followDataSet(dataSet->currentRow());
         reportRefusal(e, false);
+        // The view selects the row it was moving to once this returns; the selection comes
+        // back to the record's row after it.
+        QTimer::singleShot(0, this, [this] {
+            if (currentIndex().isValid())
+                selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        });
     }
 }
 

@@ -364,6 +364,9 @@ TEST_P(RefusedRowTest, OneBoxAndTheRowStaysInEditState)
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("UNIQUE"))) << boxes[0].text.toStdString();
     EXPECT_EQ(qry.State(), DataSetState::Edit);
     EXPECT_EQ(qry.RecNo(), 1);
+    EXPECT_EQ(editable->currentIndex().row(), 0);
+    const QModelIndexList selected = editable->selectionModel()->selectedIndexes();
+    EXPECT_TRUE(selected.size() == 1 && selected[0].row() == 0);
     EXPECT_EQ(editable->cellText(0, 0), QStringLiteral("2"));
     EXPECT_EQ(fileValue("SELECT count(*) FROM tblOwners WHERE OwnerID = '1'"), QStringLiteral("1"));
     EXPECT_EQ(presses.count(), 0);   // a press that left the grid does not act
