@@ -71,6 +71,14 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
     setItemDelegate(new TabbedItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // With one item chosen at a time, the chosen item is the focused one, however it was
+    // chosen: assistive technology selects an item without moving the focus.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = selectedItems();
+        if (selectionMode() == QAbstractItemView::SingleSelection && chosen.size() == 1
+            && chosen.front() != currentItem())
+            selectionModel()->setCurrentIndex(indexFromItem(chosen.front()), QItemSelectionModel::NoUpdate);
+    });
 }
 
 void TListBox::setTabWidth(int dialogUnits)

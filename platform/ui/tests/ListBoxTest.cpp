@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QImage>
 
@@ -92,6 +94,24 @@ TEST(ListBoxTest, MultipleSelectionKeepsEveryFlag)
     EXPECT_EQ(list.ItemIndex(), 2);
     EXPECT_TRUE(list.Selected(2));
     EXPECT_EQ(list.SelCount(), 1);
+}
+
+// A screen reader picks an item through its action; the list box's chosen item follows.
+TEST(ListBoxTest, ItemPickedThroughAssistiveTechnologyIsTheChosenItem)
+{
+    TListBox list;
+    for (const char* name : {"a", "b", "c", "d"})
+        list.Items.Add(QString::fromLatin1(name));
+    list.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), 4);
+    QAccessibleActionInterface* item = face->child(2)->actionInterface();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    item->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(list.Selected(2));
+    EXPECT_EQ(list.ItemIndex(), 2);
 }
 
 } // namespace
