@@ -4,6 +4,7 @@
 #include "DialogHost.h"
 #include "Form.h"
 #include "ScriptedDialogHost.h"
+#include "TypingHand.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -200,22 +201,6 @@ TEST_F(GridTest, AutomaticWidthsStayWhileTheRowsChange)
     EXPECT_EQ(grid.currentIndex().row(), 2);   // the current record, Adams, moved to the end
 }
 
-namespace {
-
-// Keys go where the user's keys go: to the focused widget, the cell editor once one is open.
-void press(Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget(), key);
-}
-
-void typeText(const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
-
-} // namespace
-
 // The grid in a window beside an edit box and a button, as a program shows it.
 class GridInWindowTest : public GridTest {
 public:
@@ -259,17 +244,7 @@ public:
     QPushButton* button = nullptr;
 };
 
-struct Pace {
-    const char* name;
-    int delayMs;   // between the click and the first key, and between keys
-};
-
-void PrintTo(const Pace& value, std::ostream* os)
-{
-    *os << value.name;
-}
-
-class DBGridTyping : public GridInWindowTest, public ::testing::WithParamInterface<Pace> {
+class DBGridTyping : public GridInWindowTest, public ::testing::WithParamInterface<TypingPace> {
 protected:
     void pause() { QTest::qWait(GetParam().delayMs); }
     // Lets any timer a click started run out before the cell is read.
@@ -286,25 +261,25 @@ TEST_P(DBGridTyping, TypedTextIsKeptAndEscapeRestoresTheRow)
     pause();
     typeText(QStringLiteral("Zed"));
     pause();
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("Zed"));
     EXPECT_EQ(qry.State(), DataSetState::Edit);
 
     clickCell(1, 1);   // the current cell
     pause();
-    press(Qt::Key_F2);
-    press(Qt::Key_End);
+    pressKey(Qt::Key_F2);
+    pressKey(Qt::Key_End);
     typeText(QStringLiteral("s"));
     pause();
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("Zeds"));
 
     clickCell(1, 1);
     pause();
     typeText(QStringLiteral("Q"));
-    press(Qt::Key_Escape);   // the cell's edit is dropped, the row's stays
+    pressKey(Qt::Key_Escape);   // the cell's edit is dropped, the row's stays
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("Zeds"));
-    press(Qt::Key_Escape);   // and then the row's
+    pressKey(Qt::Key_Escape);   // and then the row's
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("Botha"));
     EXPECT_EQ(qry.State(), DataSetState::Browse);
 
@@ -317,8 +292,7 @@ TEST_P(DBGridTyping, TypedTextIsKeptAndEscapeRestoresTheRow)
     EXPECT_EQ(fileValue("SELECT Surname FROM tblOwners WHERE OwnerID = '3'"), QStringLiteral("Dube"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, DBGridTyping,
-                         ::testing::Values(Pace{"Immediate", 0}, Pace{"Quick", 100}, Pace{"Ordinary", 250}),
+INSTANTIATE_TEST_SUITE_P(Paces, DBGridTyping, typingPaces(),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LeavingPath {
@@ -352,7 +326,7 @@ TEST_P(RefusedRowTest, OneBoxAndTheRowStaysInEditState)
     QSignalSpy presses(button, &QPushButton::clicked);
     clickCell(0, 0);
     typeText(QStringLiteral("2"));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     QTest::qWait(20);   // the editor hands its text over once the key is handled
     ASSERT_EQ(qry.State(), DataSetState::Edit);
 
@@ -375,13 +349,13 @@ TEST_P(RefusedRowTest, OneBoxAndTheRowStaysInEditState)
         return;
 
     EXPECT_EQ(QApplication::focusWidget(), editable);
-    press(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(qry.State(), DataSetState::Browse);
     EXPECT_EQ(editable->cellText(0, 0), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedRowTest, ::testing::Values(
-    LeavingPath{"NextRowByKey", [](GridInWindowTest&) { press(Qt::Key_Down); }},
+    LeavingPath{"NextRowByKey", [](GridInWindowTest&) { pressKey(Qt::Key_Down); }},
     LeavingPath{"ClickOnAnotherRow", [](GridInWindowTest& t) { t.clickCell(2, 1); }},
     LeavingPath{"ClickIntoAnEditBox", [](GridInWindowTest& t) { QTest::mouseClick(t.other, Qt::LeftButton); }},
     LeavingPath{"PressAButton", [](GridInWindowTest& t) { QTest::mouseClick(t.button, Qt::LeftButton); }},

@@ -1,4 +1,5 @@
 #include "StringGrid.h"
+#include "TypingHand.h"
 
 #include <QApplication>
 #include <QTest>
@@ -7,31 +8,9 @@
 
 namespace {
 
-// Keys go where the user's keys go: to the focused widget, the cell editor once one is open.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-void typeText(const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
-
-struct Pace {
-    const char* name;
-    int delayMs;   // between the click and the first key, and between keys
-};
-
-void PrintTo(const Pace& value, std::ostream* os)
-{
-    *os << value.name;
-}
-
-// A hand at any pace, from a script's zero delay to an ordinary typist's quarter second;
-// every pace is below the double-click interval, where a click can still start a late edit.
-class StringGridTyping : public ::testing::TestWithParam<Pace> {
+// A hand at any pace below the double-click interval, within which a click on the current
+// cell must not start a late edit of its own that drops the keys typed meanwhile.
+class StringGridTyping : public ::testing::TestWithParam<TypingPace> {
 protected:
     void SetUp() override
     {
@@ -71,13 +50,13 @@ TEST_P(StringGridTyping, TypingAfterAClickOnTheCurrentCellReplacesItsText)
 {
     clickCell(1, 1);
     typeText(QStringLiteral("3"));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_EQ(settledCell(1, 1), QStringLiteral("3"));
     clickCell(1, 1);   // the cell that is already current, with no editor open
     pause();
     typeText(QStringLiteral("7"));
     pause();
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("7"));
     EXPECT_EQ(QApplication::focusWidget(), grid);   // no late editor opened by the click
 }
@@ -91,7 +70,7 @@ TEST_P(StringGridTyping, TypingAfterAClickOnAnotherCellIsStoredWhenTheCellIsLeft
     clickCell(0, 2);
     EXPECT_EQ(settledCell(2, 0), QStringLiteral("12"));
     typeText(QStringLiteral("3"));
-    press(Qt::Key_Tab);   // leaving the grid stores the cell too
+    pressKey(Qt::Key_Tab);   // leaving the grid stores the cell too
     EXPECT_EQ(settledCell(0, 2), QStringLiteral("3"));
 }
 
@@ -100,33 +79,32 @@ TEST_P(StringGridTyping, F2EditsTheCurrentTextAndEscapeRestoresIt)
     grid->setCells(1, 1, QStringLiteral("4"));
     clickCell(1, 1);
     pause();
-    press(Qt::Key_F2);
-    press(Qt::Key_End);
+    pressKey(Qt::Key_F2);
+    pressKey(Qt::Key_End);
     typeText(QStringLiteral("2"));
     pause();
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("42"));
 
     clickCell(1, 1);
     pause();
-    press(Qt::Key_F2);
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_Backspace);
+    pressKey(Qt::Key_F2);
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
     typeText(QStringLiteral("9"));
     pause();
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("9"));
 
     clickCell(1, 1);
     pause();
     typeText(QStringLiteral("8"));
     pause();
-    press(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(settledCell(1, 1), QStringLiteral("9"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, StringGridTyping,
-                         ::testing::Values(Pace{"Immediate", 0}, Pace{"Quick", 100}, Pace{"Ordinary", 250}),
+INSTANTIATE_TEST_SUITE_P(Paces, StringGridTyping, typingPaces(),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
