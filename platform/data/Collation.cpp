@@ -7,6 +7,7 @@
 #include <unicode/ucol.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -147,53 +148,68 @@ public:
         m_pieceEnds.push_back(m_items.size());
     }
 
-    // The first piece holds at the start, the last at the end, and the ones between are
-    // taken leftmost in turn: with only "%" between them, the leftmost place never loses
-    // a match that a later place would give.
     bool matches(const char* utf8, int bytes)
     {
-        const size_t pieces = m_pieceEnds.size();
-        if (pieces > 1 && m_items.empty())
+        if (m_pieceEnds.size() > 1 && m_items.empty())
             return true;   // only "%": any text, without reading it
+        // An ASCII text is matched byte by byte, without decoding it: only its letters
+        // A to Z fold, and no other character can match an ASCII one.
+        const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+        if (std::all_of(s, s + bytes, [](unsigned char c) { return c < 0x80; }))
+            return matchPieces(size_t(bytes), [s](size_t i) {
+                const char32_t c = s[i];
+                return c - U'A' < 26 ? c + 32 : c;
+            });
         decode(utf8, bytes, m_text, true);
-        const size_t firstEnd = m_pieceEnds[0];
-        if (pieces == 1)
-            return firstEnd == m_text.size() && pieceAt(0, firstEnd, 0);
-        if (!pieceAt(0, firstEnd, 0))
-            return false;
-        size_t at = firstEnd;
-        for (size_t p = 1; p + 1 < pieces; ++p) {
-            const size_t begin = m_pieceEnds[p - 1], end = m_pieceEnds[p];
-            const size_t found = findPiece(begin, end, at);
-            if (found == nowhere)
-                return false;
-            at = found + (end - begin);
-        }
-        const size_t begin = m_pieceEnds[pieces - 2], end = m_pieceEnds[pieces - 1];
-        const size_t length = end - begin;
-        return m_text.size() >= at + length && pieceAt(begin, end, m_text.size() - length);
+        return matchPieces(m_text.size(), [this](size_t i) { return m_text[i]; });
     }
 
 private:
     static constexpr char32_t anyOne = 0xFFFFFFFF;
     static constexpr char32_t nothing = 0xFFFFFFFE;
 
-    bool pieceAt(size_t begin, size_t end, size_t at) const
+    // The first piece holds at the start, the last at the end, and the ones between are
+    // taken leftmost in turn: with only "%" between them, the leftmost place never loses
+    // a match that a later place would give. at(i) is the folded character i of the text.
+    template <typename At>
+    bool matchPieces(size_t length, At at) const
     {
-        if (at + (end - begin) > m_text.size())
+        const size_t pieces = m_pieceEnds.size();
+        const size_t firstEnd = m_pieceEnds[0];
+        if (pieces == 1)
+            return firstEnd == length && pieceAt(0, firstEnd, 0, length, at);
+        if (!pieceAt(0, firstEnd, 0, length, at))
+            return false;
+        size_t from = firstEnd;
+        for (size_t p = 1; p + 1 < pieces; ++p) {
+            const size_t begin = m_pieceEnds[p - 1], end = m_pieceEnds[p];
+            const size_t found = findPiece(begin, end, from, length, at);
+            if (found == nowhere)
+                return false;
+            from = found + (end - begin);
+        }
+        const size_t begin = m_pieceEnds[pieces - 2], end = m_pieceEnds[pieces - 1];
+        return length >= from + (end - begin) && pieceAt(begin, end, length - (end - begin), length, at);
+    }
+
+    template <typename At>
+    bool pieceAt(size_t begin, size_t end, size_t place, size_t length, At at) const
+    {
+        if (place + (end - begin) > length)
             return false;
         for (size_t k = begin; k < end; ++k)
-            if (m_items[k] != anyOne && m_items[k] != m_text[at + k - begin])
+            if (m_items[k] != anyOne && m_items[k] != at(place + k - begin))
                 return false;
         return true;
     }
 
     // The leftmost place at or after from where the piece matches.
-    size_t findPiece(size_t begin, size_t end, size_t from) const
+    template <typename At>
+    size_t findPiece(size_t begin, size_t end, size_t from, size_t length, At at) const
     {
-        for (size_t at = from; at + (end - begin) <= m_text.size(); ++at)
-            if (pieceAt(begin, end, at))
-                return at;
+        for (size_t place = from; place + (end - begin) <= length; ++place)
+            if (pieceAt(begin, end, place, length, at))
+                return place;
         return nowhere;
     }
 

@@ -1,6 +1,43 @@
 #include "RowStore.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include <sys/mman.h>
+
+namespace {
+
+// A buffer past this size holds a large result; it is then reserved at once for a far larger
+// one. Reserved pages that are never touched cost no memory, so the buffer is not moved again
+// as the result grows, and its pages are touched once instead of once per move.
+constexpr size_t largeBytes = size_t(1) << 20;
+constexpr size_t largeReserve = size_t(64) << 20;
+
+// Large pages for a large buffer: touching it first then faults once per 2 MiB, not once
+// per 4 KiB, which is most of the cost of a large fetch into fresh memory.
+void adviseLargePages(const void* data, size_t bytes)
+{
+    constexpr std::uintptr_t page = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+template <typename Buffer>
+void makeRoom(Buffer& buffer, size_t more)
+{
+    const size_t needed = buffer.size() + more;
+    using Item = typename Buffer::value_type;
+    if (needed <= buffer.capacity() || needed * sizeof(Item) < largeBytes)
+        return;   // room enough, or small: the buffer grows as usual
+    buffer.reserve(std::max(needed * 2, largeReserve / sizeof(Item)));
+    adviseLargePages(buffer.data(), buffer.capacity() * sizeof(Item));
+}
+
+} // namespace
 
 // Never destroyed, so that a store dropped late in the program's exit still finds it.
 RowStore::Buffers& RowStore::spare()
@@ -63,12 +100,18 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept
     return *this;
 }
 
+void RowStore::push(const Cell& c)
+{
+    makeRoom(m_cells, 1);
+    m_cells.push_back(c);
+}
+
 void RowStore::addInteger(std::int64_t value)
 {
     Cell c;
     c.kind = Kind::Integer;
     c.integer = value;
-    m_cells.push_back(c);
+    push(c);
 }
 
 void RowStore::addFloat(double value)
@@ -76,7 +119,7 @@ void RowStore::addFloat(double value)
     Cell c;
     c.kind = Kind::Float;
     c.floating = value;
-    m_cells.push_back(c);
+    push(c);
 }
 
 void RowStore::addText(const char* utf8, int bytes)
@@ -85,8 +128,9 @@ void RowStore::addText(const char* utf8, int bytes)
     c.kind = Kind::Text;
     c.offset = m_text.size();
     c.length = std::uint32_t(bytes);
+    makeRoom(m_text, size_t(bytes));
     m_text.append(utf8, size_t(bytes));
-    m_cells.push_back(c);
+    push(c);
 }
 
 QVariant RowStore::value(int row, int column) const
@@ -143,6 +187,7 @@ RowStore::Cell RowStore::cellOf(const QVariant& value)
         c.kind = Kind::Text;
         c.offset = m_text.size();
         c.length = std::uint32_t(utf8.size());
+        makeRoom(m_text, size_t(utf8.size()));
         m_text.append(utf8.constData(), size_t(utf8.size()));
         return c;
     }
@@ -158,6 +203,7 @@ void RowStore::setRow(int row, const std::vector<QVariant>& values)
 int RowStore::appendRow(const std::vector<QVariant>& values)
 {
     const int row = rowCount();
+    makeRoom(m_cells, size_t(m_width));
     m_cells.resize(m_cells.size() + m_width);
     setRow(row, values);
     return row;

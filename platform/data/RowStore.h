@@ -32,7 +32,7 @@ public:
     void reserveRows(size_t rows) { m_cells.reserve(rows * m_width); }
 
     // Appending a fetched row: exactly width() values, in column order.
-    void addNull() { m_cells.push_back({}); }
+    void addNull() { push({}); }
     void addInteger(std::int64_t value);
     void addFloat(double value);
     void addText(const char* utf8, int bytes);
@@ -59,6 +59,7 @@ private:
     };
     const Cell& cell(int row, int column) const { return m_cells[size_t(row) * m_width + column]; }
     Cell cellOf(const QVariant& value);
+    void push(const Cell& c);
     struct Buffers {
         std::vector<Cell> cells;
         std::string text;

@@ -18,9 +18,12 @@ void addRow(RowStore& store, const char* text, std::int64_t number)
 TEST(RowStoreTest, ReusedBuffersHoldOnlyTheNewRows)
 {
     {
+        // Past a megabyte of cells the store reserves room for far more at once.
         RowStore large(2);
-        for (int i = 0; i < 5000; ++i)
-            addRow(large, "an old row's text", i);
+        for (int i = 0; i < 50000; ++i)
+            addRow(large, i % 2 ? "an old row's text" : "Ödendaal", i);
+        EXPECT_EQ(large.row(0), (std::vector<QVariant>{QStringLiteral("Ödendaal"), qlonglong(0)}));
+        EXPECT_EQ(large.row(49999), (std::vector<QVariant>{QStringLiteral("an old row's text"), qlonglong(49999)}));
     }
     RowStore cleared(2);
     addRow(cleared, "cleared", 1);
