@@ -16,7 +16,8 @@
 namespace {
 
 // The bodies of the text literals in a statement of the programs' dialect, in order; names in
-// brackets or back quotes and #date# literals are passed over. The dialect has no comments.
+// brackets or back quotes, /* comments */ and #date# literals are passed over; "--" is two
+// minus signs in this dialect.
 QStringList dialectLiterals(const QString& s)
 {
     QStringList bodies;
@@ -38,7 +39,10 @@ QStringList dialectLiterals(const QString& s)
     };
     for (qsizetype i = 0; i < n;) {
         const QChar c = s[i];
-        if (c == u'[') {
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'[') {
             i = until(i + 1, u']', false, nullptr);
         } else if (c == u'`' || c == u'#') {
             i = until(i + 1, c, c == u'`', nullptr);
