@@ -4,7 +4,9 @@
 #include "Exceptions.h"
 #include "LessonTest.h"
 
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -179,6 +181,63 @@ TEST_F(ShellTest, LaterFormsAreOwnedByTheMainFormOnEveryShow)
     frmLater->Show();
     EXPECT_TRUE(ownedBy(frmLater, frmProbe));
     EXPECT_FALSE(frmLater->isModal());
+}
+
+// What a window manager reads: the X property naming the owner's window.
+QString transientFor(const QWidget* form)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(form->winId()), QStringLiteral("WM_TRANSIENT_FOR")});
+    xprop.waitForFinished(10000);
+    return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+}
+
+// Runs on a real X server only, started by the test below.
+using ShellOnX11Test = ShellTest;
+
+TEST_F(ShellOnX11Test, LaterFormsAreTransientForTheMainWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server, started by ShellTest.LaterFormsAreOwnedOnARealXServer";
+    start(QStringLiteral("/opt/lesson/Probe"), createAll);
+    host.take();
+    const QString owner = QStringLiteral("window id # 0x%1").arg(frmProbe->winId(), 0, 16);
+    for (int show = 0; show < 2; ++show) {
+        frmLater->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frmLater));
+        EXPECT_TRUE(transientFor(frmLater).endsWith(owner)) << transientFor(frmLater).toStdString();
+        frmLater->Hide();
+        settle(50);
+    }
+}
+
+TEST_F(ShellTest, LaterFormsAreOwnedOnARealXServer)
+{
+    const QString xvfbPath = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfbPath.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xprop";
+    QProcess xvfb;
+    xvfb.start(xvfbPath, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("800x600x24")});
+    ASSERT_TRUE(xvfb.waitForReadyRead(20000));
+    const QString display = QString::fromLatin1(xvfb.readLine()).trimmed();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ShellOnX11Test.*"), QStringLiteral("-platform"), QStringLiteral("xcb")});
+    const bool finished = child.waitForFinished(60000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    xvfb.terminate();
+    xvfb.waitForFinished(10000);
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 TEST_F(ShellTest, WithoutTheTaskbarSettingLaterFormsStandAlone)
