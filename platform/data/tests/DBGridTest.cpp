@@ -79,6 +79,21 @@ TEST_F(GridTest, ColumnListShowsItsTitlesAndWidthsEvenWhenClosed)
     EXPECT_EQ(grid.columnWidth(1), 50);
 }
 
+// A designed column as narrow as its text plus the designed margin shows the text whole (a
+// year in tunefinder's 30-pixel column), not cut to "19…".
+TEST_F(GridTest, NarrowColumnShowsTheWholeTextThatFitsIt)
+{
+    grid.setDataSource(&source);
+    open(QStringLiteral("SELECT '1990' AS Born FROM tblOwners"));
+    const int narrow = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("1990")) + 5;
+    const auto cellPicture = [this, narrow](int width) {
+        grid.setColumns({{QStringLiteral("Born"), width}});
+        const QRect cell = grid.visualRect(grid.model()->index(1, 0));   // a row that is not current
+        return grid.viewport()->grab(QRect(cell.topLeft(), QSize(narrow - 1, cell.height()))).toImage();
+    };
+    EXPECT_EQ(cellPicture(narrow), cellPicture(4 * narrow));
+}
+
 TEST_F(GridTest, WaitsForTheDataModuleItNames)
 {
     grid.setDataSource(QStringLiteral("dmoViolations"), QStringLiteral("dsOwners"));
