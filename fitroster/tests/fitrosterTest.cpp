@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 
 
@@ -86,6 +87,19 @@ protected:
         grid->setCurrentIndex(grid->model()->index(row, 1));
     }
 };
+
+// The default texts were sized for the designed fonts: each shows whole in its box.
+TEST_F(FitrosterTest, DefaultTextsShowWholeInTheirDesignedBoxes)
+{
+    start(QStringLiteral("/opt/lesson/Fitroster"), [](Shell& s) { s.CreateForm(frmQuestion2); }, false);
+    for (QLineEdit* edit : {frmQuestion2->edtName, frmQuestion2->edtDate}) {
+        // An edit box keeps its frame and two pixels on each side free of text.
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int room = edit->contentsRect().width() - 2 * frame - 4;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room)
+            << edit->objectName().toStdString() << ": " << edit->text().toStdString();
+    }
+}
 
 TEST_F(FitrosterTest, ConnectsAtFirstActivationAndBothGridsShowTheMembers)
 {
