@@ -1,169 +1,11 @@
 #include "AccessConverter.h"
 
-#include "AccessReader.h"
-#include "AccessSchema.h"
 #include "ConversionProcess.h"
-#include "Exceptions.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
-
 namespace accessdb {
-
-namespace {
-
-// The SQLite database being written; closed, and so left for the caller to remove, on failure.
-class Target {
-public:
-    explicit Target(const QString& path) : m_path(path)
-    {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("it cannot be created"));
-        // The file is a scratch copy until it is complete, so it needs no journal.
-        run("PRAGMA journal_mode = OFF");
-        run("PRAGMA synchronous = OFF");
-        run("BEGIN");
-    }
-    ~Target()
-    {
-        sqlite3_finalize(m_insert);
-        sqlite3_close(m_db);
-    }
-
-    void run(const QString& sql, const QString& context = {})
-    {
-        char* error = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(error);
-            sqlite3_free(error);
-            fail(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
-        }
-    }
-
-    void prepareInsert(const QString& sql, const QString& table)
-    {
-        sqlite3_finalize(m_insert);
-        m_insert = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_insert, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("table '%1': %2").arg(table, errorMessage()));
-    }
-
-    void insert(const std::vector<QVariant>& values, const std::vector<int>& columns, const QString& table)
-    {
-        for (size_t i = 0; i < columns.size(); ++i)
-            bind(int(i) + 1, values[columns[i]]);
-        if (sqlite3_step(m_insert) != SQLITE_DONE) {
-            const QString message = errorMessage();
-            sqlite3_reset(m_insert);
-            fail(QStringLiteral("table '%1': a row cannot be written: %2").arg(table, message));
-        }
-        sqlite3_reset(m_insert);
-    }
-
-    void commit()
-    {
-        sqlite3_finalize(m_insert);
-        m_insert = nullptr;
-        run("COMMIT");
-        if (sqlite3_close(m_db) != SQLITE_OK)
-            fail(errorMessage());
-        m_db = nullptr;
-    }
-
-private:
-    void bind(int index, const QVariant& value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-            sqlite3_bind_int64(m_insert, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(m_insert, index, value.toDouble());
-            break;
-        case QMetaType::QString: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            sqlite3_bind_text(m_insert, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob(m_insert, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default:
-            sqlite3_bind_null(m_insert, index);
-        }
-    }
-
-    QString errorMessage() const
-    {
-        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    }
-
-    [[noreturn]] void fail(const QString& what) const
-    {
-        throw EOleException(QStringLiteral("Cannot write the converted database '%1': %2.")
-                                .arg(QDir::toNativeSeparators(m_path), what));
-    }
-
-    QString m_path;
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_insert = nullptr;
-};
-
-TableReport copyTable(AccessReader& reader, int index, Target& target, QStringList& notes)
-{
-    reader.openTable(index);
-    const AccessTable& table = reader.table();
-    const TableSchema schema(table);
-    for (const QString& column : schema.skippedColumns())
-        notes << QStringLiteral("table '%1', column '%2': attachments and multi-value lists are not converted")
-                     .arg(table.name, column);
-    target.run(schema.createTable(), QStringLiteral("table '%1'").arg(table.name));
-    target.prepareInsert(schema.insertRow(), table.name);
-
-    TableReport report;
-    report.name = table.name;
-    std::vector<QVariant> values;
-    while (reader.nextRow(values)) {
-        ++report.rowsRead;
-        target.insert(values, schema.keptColumns(), table.name);
-        ++report.rowsWritten;
-    }
-    // A page that cannot be read ends the library's walk early without a word; the count in
-    // the table's header tells.
-    if (report.rowsRead != table.rowCount)
-        throw EOleException(QStringLiteral("Cannot read the Access file '%1', table '%2': %3 of its %4 rows "
-                                           "can be read; the file is damaged.")
-                                .arg(QDir::toNativeSeparators(reader.path()), table.name)
-                                .arg(report.rowsRead)
-                                .arg(table.rowCount));
-    for (const QString& statement : schema.afterRows())
-        target.run(statement, QStringLiteral("table '%1'").arg(table.name));
-    return report;
-}
-
-ConversionReport convertHere(const QString& source, const QString& target)
-{
-    // The library decodes text into the character set this names; the rest of the suite
-    // reads UTF-8, whatever the user's environment says. This runs in the child process.
-    qputenv("MDB_ICONV", "UTF-8");
-    AccessReader reader(source);
-    Target database(target);
-    ConversionReport report;
-    report.source = source;
-    report.format = reader.formatName();
-    for (int i = 0; i < reader.tableNames().size(); ++i)
-        report.tables.push_back(copyTable(reader, i, database, report.notes));
-    database.commit();
-    return report;
-}
-
-} // namespace
 
 bool isAccessFile(const QString& path)
 {
@@ -178,7 +20,7 @@ bool isAccessFile(const QString& path)
 
 ConversionReport convertAccessFile(const QString& source, const QString& target)
 {
-    return convertApart(source, [&] { return convertHere(source, target); });
+    return convertWithReader(source, target);
 }
 
 QStringList describe(const ConversionReport& report)

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,12 @@
 namespace accessdb {
 
 namespace {
+
+EOleException failure(const QString& source, const QString& why)
+{
+    return EOleException(
+        QStringLiteral("Cannot read the Access file '%1': %2.").arg(QDir::toNativeSeparators(source), why));
+}
 
 // A report travels from the child as lines of percent-encoded fields.
 QByteArray field(const QString& text)
@@ -91,19 +99,7 @@ void writeAll(int fd, const QByteArray& bytes)
     // The library writes its complaints to either stream; both are read here.
     ::dup2(errorFd, STDERR_FILENO);
     ::dup2(errorFd, STDOUT_FILENO);
-    QByteArray out;
-    int status = 0;
-    try {
-        out = encode(work());
-    } catch (const Exception& e) {
-        out = "E " + field(e.message()) + '\n';
-        status = 1;
-    } catch (const std::exception& e) {
-        out = "E " + field(QString::fromLocal8Bit(e.what())) + '\n';
-        status = 1;
-    }
-    writeAll(resultFd, out);
-    std::fflush(stderr);
+    const int status = reportConversion(resultFd, work);
     ::_exit(status);
 }
 
@@ -139,42 +135,20 @@ bool collect(int resultFd, int errorFd, QByteArray& result, QByteArray& errors, 
     return true;
 }
 
-} // namespace
-
-ConversionReport convertApart(const QString& source, const std::function<ConversionReport()>& work,
-                              int timeLimitMs)
+QString readerIn(const QString& folder)
 {
-    const QString shown = QDir::toNativeSeparators(source);
-    auto failure = [&](const QString& why) {
-        return EOleException(QStringLiteral("Cannot read the Access file '%1': %2.").arg(shown, why));
-    };
-    // A few seconds, and more for a big file: a 3 MB file converts in well under one.
-    if (timeLimitMs < 0)
-        timeLimitMs = 10000 + int(QFileInfo(source).size() / 1000);
+    const QFileInfo program(folder + QStringLiteral("/lessondesk-access-reader"));
+    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+}
 
-    int result[2], errors[2];
-    if (::pipe2(result, O_CLOEXEC) != 0)
-        throw failure(QStringLiteral("the conversion cannot start"));
-    if (::pipe2(errors, O_CLOEXEC) != 0) {
-        ::close(result[0]);
-        ::close(result[1]);
-        throw failure(QStringLiteral("the conversion cannot start"));
-    }
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(result[0]);
-        ::close(errors[0]);
-        runChild(result[1], errors[1], work);
-    }
-    ::close(result[1]);
-    ::close(errors[1]);
+// Waits for the child `pid` writing its report to `resultFd` and its library's words to
+// `errorFd`, both read ends that are closed here, and makes its end into a report or an error.
+ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int errorFd, int timeLimitMs)
+{
     QByteArray resultBytes, errorBytes;
-    const bool ended = pid > 0 && collect(result[0], errors[0], resultBytes, errorBytes, timeLimitMs);
-    ::close(result[0]);
-    ::close(errors[0]);
-    if (pid < 0)
-        throw failure(QStringLiteral("the conversion cannot start"));
+    const bool ended = collect(resultFd, errorFd, resultBytes, errorBytes, timeLimitMs);
+    ::close(resultFd);
+    ::close(errorFd);
     if (!ended)
         ::kill(pid, SIGKILL);
     int status = 0;
@@ -182,24 +156,142 @@ ConversionReport convertApart(const QString& source, const std::function<Convers
     }
 
     if (!ended)
-        throw failure(QStringLiteral("reading it does not come to an end; the file is damaged"));
+        throw failure(source, QStringLiteral("reading it does not come to an end; the file is damaged"));
     if (WIFSIGNALED(status))
-        throw failure(QStringLiteral("the reader library failed on it (signal %1); the file is damaged")
-                          .arg(WTERMSIG(status)));
+        throw failure(source, QStringLiteral("the reader library failed on it (signal %1); the file is damaged")
+                                  .arg(WTERMSIG(status)));
     QString error;
     const ConversionReport report = decode(resultBytes, source, error);
     if (!error.isEmpty())
         throw EOleException(error);
     if (const QString damage = damageReport(errorBytes); !damage.isEmpty())
-        throw failure(QStringLiteral("part of it cannot be read (\"%1\"); the file is damaged").arg(damage));
+        throw failure(source, QStringLiteral("part of it cannot be read (\"%1\"); the file is damaged").arg(damage));
     // A crash the runtime caught itself ends with a status instead of a signal.
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.format.isEmpty())
-        throw failure(QStringLiteral("the reader library failed on it; the file is damaged"));
+        throw failure(source, QStringLiteral("the reader library failed on it; the file is damaged"));
     // Whatever else the library said is passed on.
     for (const QByteArray& line : errorBytes.split('\n'))
         if (!line.trimmed().isEmpty())
             std::fprintf(stderr, "%s\n", line.constData());
     return report;
+}
+
+// A few seconds, and more for a big file: a 3 MB file converts in well under one.
+int defaultTimeLimit(const QString& source)
+{
+    return 10000 + int(QFileInfo(source).size() / 1000);
+}
+
+// The two pipes a child reports through, closed on exec: [0] read, [1] write.
+struct Pipes {
+    int result[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+
+    explicit Pipes(const QString& source)
+    {
+        if (::pipe2(result, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+            closeAll();
+            throw failure(source, QStringLiteral("the conversion cannot start"));
+        }
+    }
+    void closeWriteEnds()
+    {
+        ::close(result[1]);
+        ::close(errors[1]);
+    }
+    void closeAll()
+    {
+        for (int fd : {result[0], result[1], errors[0], errors[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+};
+
+} // namespace
+
+int reportConversion(int resultFd, const std::function<ConversionReport()>& work)
+{
+    QByteArray out;
+    int status = 0;
+    try {
+        out = encode(work());
+    } catch (const Exception& e) {
+        out = "E " + field(e.message()) + '\n';
+        status = 1;
+    } catch (const std::exception& e) {
+        out = "E " + field(QString::fromLocal8Bit(e.what())) + '\n';
+        status = 1;
+    }
+    writeAll(resultFd, out);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return status;
+}
+
+QString readerProgram()
+{
+    // Installed, the programs and the reader share a folder; the import tool finds it from
+    // its own; a program run from the build tree finds it where the build put it.
+    char link[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
+    const QString here = n > 0 ? QFileInfo(QString::fromLocal8Bit(link, n)).path() : QString();
+    for (const QString& folder : {here, here + QStringLiteral("/" LESSON_LIBEXEC_FROM_BIN),
+                                  QStringLiteral(LESSON_ACCESS_READER_BUILD_DIR)})
+        if (const QString program = readerIn(folder); !program.isEmpty())
+            return program;
+    return {};
+}
+
+ConversionReport convertApart(const QString& source, const std::function<ConversionReport()>& work,
+                              int timeLimitMs)
+{
+    Pipes pipes(source);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipes.result[0]);
+        ::close(pipes.errors[0]);
+        runChild(pipes.result[1], pipes.errors[1], work);
+    }
+    if (pid < 0) {
+        pipes.closeAll();
+        throw failure(source, QStringLiteral("the conversion cannot start"));
+    }
+    pipes.closeWriteEnds();
+    return awaitChild(source, pid, pipes.result[0], pipes.errors[0],
+                      timeLimitMs < 0 ? defaultTimeLimit(source) : timeLimitMs);
+}
+
+ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs)
+{
+    const QString program = readerProgram();
+    if (program.isEmpty())
+        throw failure(source, QStringLiteral("the reader program lessondesk-access-reader is not installed"));
+    Pipes pipes(source);
+    // The library writes its complaints to either stream; both go to the errors pipe, and
+    // the report comes on its own descriptor.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.result[1], readerResultFd);
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(from.constData()),
+                    const_cast<char*>(to.constData()), nullptr};
+    std::fflush(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        pipes.closeAll();
+        throw failure(source, QStringLiteral("the reader program cannot start: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(spawned))));
+    }
+    pipes.closeWriteEnds();
+    return awaitChild(source, pid, pipes.result[0], pipes.errors[0],
+                      timeLimitMs < 0 ? defaultTimeLimit(source) : timeLimitMs);
 }
 
 } // namespace accessdb

@@ -6,13 +6,29 @@
 
 namespace accessdb {
 
-// Runs a conversion in a child process. The reader library trusts the file it reads: on a
+// A conversion runs in a child process. The reader library trusts the file it reads: on a
 // damaged file it can loop for ever, crash, or skip what it cannot read with no more than
 // a line on standard error. Apart, none of that reaches the program: a run that does not
 // end in time is stopped, a crash becomes an error, and the library's reports of pages it
 // could not read make the conversion fail instead of quietly losing rows.
-// Raises EOleException naming `source`.
+
+// Runs `work` in a forked child. Raises EOleException naming `source`.
 ConversionReport convertApart(const QString& source, const std::function<ConversionReport()>& work,
                               int timeLimitMs = -1);
+
+// Converts `source` into `target` in the reader program, lessondesk-access-reader, so that
+// the programs themselves never load the reader library. Raises EOleException naming `source`.
+ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs = -1);
+
+// Where the reader program is: beside the running program, in the installed programs'
+// folder, or in the build tree. Empty when it is nowhere.
+QString readerProgram();
+
+// The descriptor the reader program writes its report to.
+inline constexpr int readerResultFd = 3;
+
+// In the child: runs `work` and writes its report, or its error, to `resultFd`. Returns
+// the child's exit status.
+int reportConversion(int resultFd, const std::function<ConversionReport()>& work);
 
 } // namespace accessdb
