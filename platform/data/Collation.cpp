@@ -310,6 +310,18 @@ void extremeFinal(sqlite3_context* ctx)
     *best = nullptr;
 }
 
+// Only an allocation can fail in these callbacks; it must not leave one as an exception,
+// since SQLite is C. Reported as out of memory, it fails the statement, which is undone.
+template <void (*call)(sqlite3_context*, int, sqlite3_value**)>
+void withoutThrowing(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    try {
+        call(ctx, argc, argv);
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
 } // namespace
 
 int compareJetText(QStringView a, QStringView b)
@@ -324,8 +336,8 @@ void registerJetCollation(sqlite3* db)
 {
     sqlite3_create_collation_v2(db, jetCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, like, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, like, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "min", 1, flags, nullptr, nullptr, extremeStep<-1>, extremeFinal, nullptr);
-    sqlite3_create_function_v2(db, "max", 1, flags, nullptr, nullptr, extremeStep<1>, extremeFinal, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, withoutThrowing<like>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, withoutThrowing<like>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "min", 1, flags, nullptr, nullptr, withoutThrowing<extremeStep<-1>>, extremeFinal, nullptr);
+    sqlite3_create_function_v2(db, "max", 1, flags, nullptr, nullptr, withoutThrowing<extremeStep<1>>, extremeFinal, nullptr);
 }
