@@ -1,11 +1,11 @@
 // Pictures named *.wmf: Windows metafiles, turned into SVG by libwmf and drawn by Qt SVG.
 
-#include "Metafile.h"
+#include "MetafileHere.h"
 #include "PictureFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    installMetafileDecoders();
+    installMetafileDecodersHere();
     fuzzPicture(data, size, "wmf");
     return 0;
 }

@@ -20,8 +20,9 @@ TfrmPhotoBomb* frmPhotoBomb = nullptr;
 
 TfrmPhotoBomb::TfrmPhotoBomb() : TForm(QStringLiteral("frmPhotoBomb"))
 {
-    // This is the one program that shows metafiles, so only it carries their decoders.
-    installMetafileDecoders();
+    // This is the one program that shows metafiles and TIFF images, so only it carries their
+    // decoders.
+    installPictureDecoders();
     setDesign(QStringLiteral("Photo Bomb"), 179, 99, FormPosition::Default, QStringLiteral("Tahoma"), 11);
     setColor(QApplication::palette().color(QPalette::Button));
 

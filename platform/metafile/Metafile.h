@@ -1,22 +1,26 @@
 #pragma once
 
+#include "Picture.h"
+
 #include <QByteArray>
+#include <QSize>
 
-// Windows metafiles ("wmf") and enhanced metafiles ("emf") as pictures: libwmf and
-// libemf2svg turn them into SVG text, which Qt's SVG renderer draws at any size. Kept apart
-// from the picture module so that only a program that shows metafiles links these libraries.
+#include <memory>
 
-// Lets TPicture load "wmf" and "emf" files. Call once before the first such picture.
-void installMetafileDecoders();
+// Windows metafiles ("wmf"), enhanced metafiles ("emf") and TIFF images as pictures, decoded
+// apart from the program by lessondesk-picture-decoder (DecoderClient.h): the libraries that
+// read these formats trust the file, and a file that crashes or hangs them, or makes them
+// take all memory, must cost only the picture. A metafile comes back as SVG text, which Qt's
+// SVG renderer draws here at any size; a TIFF image comes back as pixels.
 
-// Whether a Windows metafile's header promises nothing larger than the file itself; only such
-// a file reaches libwmf.
-bool wmfHeaderIsSound(const QByteArray& wmf);
+// Lets TPicture load "wmf", "emf" and "tif" files through the decoder program. Call once
+// before the first such picture.
+void installPictureDecoders();
 
-// Whether an enhanced metafile's header record lies inside the file and its description and
-// pixel format inside the header record; only such a file reaches libemf2svg.
-bool emfHeaderIsSound(const QByteArray& emf);
+// An enhanced metafile's own size: its frame, given inclusively in hundredths of a
+// millimetre, at 96 dots per inch. Empty when the header holds no usable frame.
+QSize emfFrameSize(const QByteArray& emf);
 
-// The SVG text of a metafile, or an empty array when the library rejects it.
-QByteArray wmfToSvg(const QByteArray& wmf);
-QByteArray emfToSvg(const QByteArray& emf);
+// A graphic drawing the SVG text, at `size` or, when that is empty, at the SVG's own size.
+// Null when the text is empty or not valid SVG.
+std::unique_ptr<TGraphic> makeMetafileGraphic(const QByteArray& svg, QSize size);

@@ -27,6 +27,7 @@ QStringList& rasterExtensions()
 
 MetafileDecoder wmfDecoder = nullptr;
 MetafileDecoder emfDecoder = nullptr;
+ImageDecoder tiffDecoder = nullptr;
 
 Decoder decoderFor(const QString& extension)
 {
@@ -137,6 +138,11 @@ void TPicture::setMetafileDecoders(MetafileDecoder wmf, MetafileDecoder emf)
     emfDecoder = emf;
 }
 
+void TPicture::setTiffDecoder(ImageDecoder tiff)
+{
+    tiffDecoder = tiff;
+}
+
 void TPicture::LoadFromFile(const QString& fileName)
 {
     const QString extension = extensionOf(fileName);
@@ -159,7 +165,7 @@ void TPicture::LoadFromFile(const QString& fileName)
             throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
         break;
     case Decoder::Tiff:
-        image = QImage::fromData(bytes, "TIFF");
+        image = tiffDecoder ? tiffDecoder(bytes) : QImage::fromData(bytes, "TIFF");
         if (image.isNull())
             throw EInvalidGraphic(QStringLiteral("TIFF image is not valid"));
         break;

@@ -21,13 +21,16 @@ public:
 
 // Turns a metafile's bytes into a graphic, or null when the bytes are not a valid one.
 using MetafileDecoder = std::unique_ptr<TGraphic> (*)(const QByteArray& bytes);
+// Turns an image file's bytes into pixels, or a null image when they are not a valid one.
+using ImageDecoder = QImage (*)(const QByteArray& bytes);
 
 // A picture loaded from a file, the decoder chosen by the file name's extension without
 // regard to case: "bmp" bitmaps, "ico" icons, "emf" and "wmf" metafiles, "tif" and "tiff"
-// TIFF images. Bitmaps, icons and TIFF images are decoded by QImage, each by the reader of
-// its own format. Metafiles are decoded by the decoders a program installs with
-// setMetafileDecoders (only the program that shows metafiles carries their libraries);
-// without them a metafile is refused as not valid.
+// TIFF images. Bitmaps and icons are decoded by QImage, each by the reader of its own
+// format; so are TIFF images unless a program installs a decoder of its own with
+// setTiffDecoder. Metafiles are decoded by the decoders a program installs with
+// setMetafileDecoders (only the program that shows metafiles carries them); without them a
+// metafile is refused as not valid.
 class TPicture {
 public:
     TPicture();
@@ -49,6 +52,8 @@ public:
     // Extensions that LoadFromFile accepts besides the six, decoded by QImage ("png").
     static void registerRasterExtension(const QString& extension);
     static void setMetafileDecoders(MetafileDecoder wmf, MetafileDecoder emf);
+    // Null restores QImage's own TIFF reader.
+    static void setTiffDecoder(ImageDecoder tiff);
 
 private:
     QImage m_image;

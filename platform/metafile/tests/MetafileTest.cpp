@@ -1,4 +1,5 @@
 #include "Metafile.h"
+#include "MetafileCodec.h"
 
 #include "Exceptions.h"
 #include "Picture.h"
@@ -21,7 +22,7 @@ namespace {
 
 class MetafileTest : public ::testing::Test {
 protected:
-    MetafileTest() { installMetafileDecoders(); }
+    MetafileTest() { installPictureDecoders(); }
 
     QString invalidGraphicOf(const QString& name)
     {

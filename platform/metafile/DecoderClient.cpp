@@ -1,0 +1,223 @@
+#include "DecoderClient.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the socket is ready for `events`; false once the deadline has passed.
+bool waitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, int(left));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+enum class Transfer { Done, Broken, TimedOut };
+
+Transfer sendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline)
+{
+    while (size > 0) {
+        // A decoder that died must not take the program down with a SIGPIPE.
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n > 0) {
+            data += n;
+            size -= std::size_t(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(fd, POLLOUT, deadline))
+                return Transfer::TimedOut;
+        } else if (!(n < 0 && errno == EINTR)) {
+            return Transfer::Broken;
+        }
+    }
+    return Transfer::Done;
+}
+
+Transfer receiveAll(int fd, char* data, std::size_t size, Clock::time_point deadline)
+{
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n > 0) {
+            data += n;
+            size -= std::size_t(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(fd, POLLIN, deadline))
+                return Transfer::TimedOut;
+        } else if (!(n < 0 && errno == EINTR)) {
+            return Transfer::Broken;
+        }
+    }
+    return Transfer::Done;
+}
+
+QString decoderIn(const QString& folder)
+{
+    const QFileInfo program(folder + QStringLiteral("/lessondesk-picture-decoder"));
+    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+}
+
+} // namespace
+
+QString pictureDecoderProgram()
+{
+    // Installed, the programs and the decoder share a folder; a program run from the build
+    // tree finds it where the build put it.
+    char link[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
+    const QString here = n > 0 ? QFileInfo(QString::fromLocal8Bit(link, n)).path() : QString();
+    for (const QString& folder : {here, here + QStringLiteral("/" LESSON_LIBEXEC_FROM_BIN),
+                                  QStringLiteral(LESSON_PICTURE_DECODER_BUILD_DIR)})
+        if (const QString program = decoderIn(folder); !program.isEmpty())
+            return program;
+    return {};
+}
+
+PictureDecoder& PictureDecoder::instance()
+{
+    static PictureDecoder decoder;
+    return decoder;
+}
+
+PictureDecoder::~PictureDecoder()
+{
+    stop();
+}
+
+void PictureDecoder::setProgram(const QString& program)
+{
+    stop();
+    m_program = program;
+    forget();
+}
+
+QByteArray PictureDecoder::decode(PictureKind kind, const QByteArray& bytes)
+{
+    if (m_remembered && kind == m_lastKind && bytes == m_lastBytes)
+        return m_lastReply;
+    // A decoder kept from an earlier picture may have died since; the request then goes once
+    // more to a fresh one. A fresh one that breaks has failed on this picture.
+    const bool reused = running();
+    if (!reused)
+        start();
+    QByteArray reply;
+    Outcome outcome = exchange(kind, bytes, reply);
+    if (outcome == Outcome::Broken && reused) {
+        stop();
+        start();
+        outcome = exchange(kind, bytes, reply);
+    }
+    if (outcome != Outcome::Answered) {
+        stop();
+        reply.clear();
+    }
+    m_remembered = true;
+    m_lastKind = kind;
+    m_lastBytes = bytes;
+    m_lastReply = reply;
+    return reply;
+}
+
+bool PictureDecoder::running()
+{
+    if (m_pid < 0)
+        return false;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == 0)
+        return true;
+    // It has ended and is reaped; only the socket is left.
+    m_pid = -1;
+    stop();
+    return false;
+}
+
+void PictureDecoder::start()
+{
+    const QString program = m_program.isEmpty() ? pictureDecoderProgram() : m_program;
+    if (program.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("The picture decoder lessondesk-picture-decoder is not installed"));
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        throw EInvalidGraphic(QStringLiteral("The picture decoder cannot start: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], decoderprotocol::socketFd);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray path = QFile::encodeName(program);
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (spawned != 0) {
+        ::close(ends[0]);
+        throw EInvalidGraphic(QStringLiteral("The picture decoder cannot start: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(spawned))));
+    }
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    m_fd = ends[0];
+    m_pid = pid;
+    ++m_starts;
+}
+
+void PictureDecoder::stop()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_pid = -1;
+}
+
+PictureDecoder::Outcome PictureDecoder::exchange(PictureKind kind, const QByteArray& bytes, QByteArray& reply)
+{
+    using decoderprotocol::Header;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeLimitMs + bytes.size() / 100000);
+    const auto outcome = [](Transfer t) { return t == Transfer::TimedOut ? Outcome::TimedOut : Outcome::Broken; };
+    const Header request{std::uint32_t(kind), std::uint32_t(bytes.size())};
+    Transfer t = sendAll(m_fd, reinterpret_cast<const char*>(&request), sizeof request, deadline);
+    if (t == Transfer::Done)
+        t = sendAll(m_fd, bytes.constData(), std::size_t(bytes.size()), deadline);
+    Header answer;
+    if (t == Transfer::Done)
+        t = receiveAll(m_fd, reinterpret_cast<char*>(&answer), sizeof answer, deadline);
+    if (t != Transfer::Done)
+        return outcome(t);
+    if (answer.length > decoderprotocol::maxLength
+        || (answer.word != decoderprotocol::decoded && answer.word != decoderprotocol::notValid))
+        return Outcome::Broken;
+    reply.resize(qsizetype(answer.length));
+    t = receiveAll(m_fd, reply.data(), std::size_t(reply.size()), deadline);
+    if (t != Transfer::Done)
+        return outcome(t);
+    if (answer.word == decoderprotocol::notValid)
+        reply.clear();
+    return Outcome::Answered;
+}

@@ -1,0 +1,109 @@
+// lessondesk-picture-decoder: decodes the pictures a program sends on descriptor 3 (see
+// DecoderProtocol.h) and answers each, until the program closes the socket. Apart from the
+// programs, so that a metafile or TIFF file that crashes, hangs or exhausts a library costs
+// only this process, which the program then stops and replaces.
+#include "DecoderProtocol.h"
+#include "MetafileCodec.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// libemf2svg keeps a few bytes of every conversion it makes; the leak is the library's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libemf2svg\n";
+}
+
+namespace {
+
+namespace protocol = decoderprotocol;
+
+// Far above what a picture of the largest file needs; a library that asks for more is
+// failing on the file.
+constexpr rlim_t memoryLimit = rlim_t(1) << 30;
+
+bool readAll(char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(protocol::socketFd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= std::size_t(n);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeAll(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(protocol::socketFd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= std::size_t(n);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray decode(PictureKind kind, const QByteArray& bytes)
+{
+    switch (kind) {
+    case PictureKind::Wmf:
+        return wmfToSvg(bytes);
+    case PictureKind::Emf:
+        return emfToSvg(bytes);
+    case PictureKind::Tiff:
+        return imageToReply(QImage::fromData(bytes, "TIFF"));
+    }
+    return {};
+}
+
+void limitMemory()
+{
+    // AddressSanitizer reserves terabytes of address space up front, so a sanitized build
+    // keeps its own allocator's limits instead.
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
+    const rlimit limit{memoryLimit, memoryLimit};
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Ends with the program that started it, even in the middle of a picture.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    limitMemory();
+    // Qt finds its image plugins through the application object.
+    QCoreApplication application(argc, argv);
+    for (;;) {
+        protocol::Header request;
+        if (!readAll(reinterpret_cast<char*>(&request), sizeof request) || request.length > protocol::maxLength)
+            return 0;
+        QByteArray bytes(qsizetype(request.length), Qt::Uninitialized);
+        if (!readAll(bytes.data(), std::size_t(bytes.size())))
+            return 0;
+        const QByteArray made = decode(PictureKind(request.word), bytes);
+        const protocol::Header reply{made.isEmpty() ? protocol::notValid : protocol::decoded,
+                                     std::uint32_t(made.size())};
+        if (!writeAll(reinterpret_cast<const char*>(&reply), sizeof reply) || !writeAll(made.constData(), std::size_t(made.size())))
+            return 0;
+    }
+}

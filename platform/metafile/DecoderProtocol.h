@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+
+// What a program and lessondesk-picture-decoder say to each other over one stream socket,
+// the decoder's descriptor 3. Each message is a header of two native 32-bit words and then
+// `length` bytes: a request gives the kind of picture and the file's bytes; a reply gives the
+// status (0 decoded, 1 not a valid picture) and what the decoder made of them, SVG text for
+// a metafile or an image for a TIFF file. The decoder answers requests one after another
+// until its socket closes.
+enum class PictureKind : std::uint32_t { Wmf = 'W', Emf = 'E', Tiff = 'T' };
+
+namespace decoderprotocol {
+
+struct Header {
+    std::uint32_t word = 0;
+    std::uint32_t length = 0;
+};
+
+inline constexpr int socketFd = 3;
+inline constexpr std::uint32_t decoded = 0;
+inline constexpr std::uint32_t notValid = 1;
+// Far above any message about a picture file of at most 256 MB; a longer one is a fault.
+inline constexpr std::uint32_t maxLength = 512u * 1024 * 1024;
+
+} // namespace decoderprotocol
+
+// An image as a reply carries it: width, height, format and line length, then the lines.
+// An image with a colour table travels as 32-bit pixels, which is how it is drawn anyway.
+QByteArray imageToReply(const QImage& image);
+// The image a reply carries; null when the reply does not hold a whole, sound one.
+QImage imageFromReply(const QByteArray& reply);

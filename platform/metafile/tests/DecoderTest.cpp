@@ -1,0 +1,200 @@
+#include "DecoderClient.h"
+#include "Metafile.h"
+#include "MetafileHere.h"
+
+#include "Exceptions.h"
+#include "Picture.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hostile(const char* name)
+{
+    QFile file(QStringLiteral(LESSON_HOSTILE_DIR "/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each test starts with the decoder the programs use, a fresh one, and no outcome remembered.
+class DecoderTest : public ::testing::Test {
+protected:
+    DecoderTest()
+    {
+        installPictureDecoders();
+        decoder.setProgram({});
+        decoder.setTimeLimit(4000);
+        work.copySample(QStringLiteral("storm.wmf"));
+        work.copySample(QStringLiteral("storm.emf"));
+        work.writeFile(QStringLiteral("hang.wmf"), hostile("dib-to-device-hang.wmf"));
+    }
+    ~DecoderTest() override
+    {
+        decoder.setProgram({});
+        decoder.setTimeLimit(4000);
+    }
+
+    // The message LoadFromFile fails with, empty when the picture loads.
+    QString failureOf(const QString& name)
+    {
+        try {
+            TPicture picture;
+            picture.LoadFromFile(name);
+            EXPECT_FALSE(picture.isEmpty()) << name.toStdString();
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    PictureDecoder& decoder = PictureDecoder::instance();
+    TempWorkDir work;
+};
+
+// The picture drawn at its own size, or why it fails.
+std::pair<QImage, QString> drawn(const QString& name)
+{
+    TPicture picture;
+    try {
+        picture.LoadFromFile(name);
+    } catch (const Exception& e) {
+        return {{}, e.message()};
+    }
+    return {renderProportional(picture, picture.size()), {}};
+}
+
+TEST_F(DecoderTest, APictureDecodedApartLooksAsOneDecodedHere)
+{
+    QStringList names{QStringLiteral("storm.wmf"), QStringLiteral("storm.emf")};
+    work.copySample(QStringLiteral("storm.tif"));
+    names << QStringLiteral("storm.tif");
+    // TIFF files of every kind the tests know: palettes, alpha, each compression, and tiles,
+    // which Qt's reader refuses either way.
+    const QDir tiffs(QStringLiteral(LESSON_SAMPLES_DIR "/../fuzz/corpus/picture_tif"));
+    for (const QString& tiff : tiffs.entryList({QStringLiteral("*.tif")})) {
+        QFile::copy(tiffs.filePath(tiff), work.filePath(tiff));
+        names << tiff;
+    }
+    ASSERT_GT(names.size(), 5);
+    int loaded = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        installMetafileDecodersHere();
+        const auto [here, hereFailure] = drawn(name);
+        installPictureDecoders();
+        const auto [apart, apartFailure] = drawn(name);
+        EXPECT_EQ(apartFailure, hereFailure);
+        EXPECT_EQ(apart.size(), here.size());
+        EXPECT_TRUE(apart == here);
+        loaded += !here.isNull();
+    }
+    EXPECT_GE(loaded, names.size() - 1);
+}
+
+TEST_F(DecoderTest, APictureThatHangsTheLibraryFailsWithinTheTimeLimitOnceAndTheNextOneLoads)
+{
+    decoder.setTimeLimit(500);
+    const int before = decoder.starts();
+    EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
+    // The library spends minutes on this file's bitmap; the decoder is stopped at the limit.
+    EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
+    EXPECT_EQ(decoder.processId(), -1);
+    // Read again, as a timer would, it fails at once: no decoder is started for it.
+    EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
+    EXPECT_EQ(decoder.starts(), before + 1);
+    EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
+    EXPECT_EQ(decoder.starts(), before + 2);
+}
+
+TEST_F(DecoderTest, OneDecoderServesPictureAfterPictureAndOneThatDiedIsReplaced)
+{
+    const int before = decoder.starts();
+    for (const char* name : {"storm.wmf", "storm.emf", "storm.wmf"})
+        EXPECT_EQ(failureOf(QString::fromLatin1(name)), QString()) << name;
+    EXPECT_EQ(decoder.starts(), before + 1);
+    const pid_t first = decoder.processId();
+    ASSERT_GT(first, 0);
+    // Killed while it waits for the next picture: the next picture starts another one.
+    ::kill(first, SIGKILL);
+    EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
+    EXPECT_EQ(decoder.starts(), before + 2);
+    EXPECT_NE(decoder.processId(), first);
+}
+
+TEST_F(DecoderTest, ADecoderKilledInTheMiddleOfAPictureFailsOnlyThatPicture)
+{
+    decoder.setTimeLimit(1500);
+    EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
+    const pid_t busy = decoder.processId();
+    std::thread killer([busy] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(busy, SIGSEGV);
+    });
+    EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
+    killer.join();
+    EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
+    EXPECT_NE(decoder.processId(), busy);
+}
+
+TEST_F(DecoderTest, ADecoderThatCrashesOnEveryPictureFailsEachAsNotValid)
+{
+    // Stands in for a library that crashes on the file: it reads the request and dies.
+    work.writeFile(QStringLiteral("crash.sh"), "#!/bin/sh\nhead -c 8 <&3 >/dev/null\nkill -SEGV $$\n");
+    QFile::setPermissions(work.filePath(QStringLiteral("crash.sh")), QFile::ReadOwner | QFile::ExeOwner);
+    decoder.setProgram(work.filePath(QStringLiteral("crash.sh")));
+    work.copySample(QStringLiteral("storm.tif"));
+    EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QStringLiteral("Metafile is not valid"));
+    EXPECT_EQ(failureOf(QStringLiteral("storm.tif")), QStringLiteral("TIFF image is not valid"));
+    decoder.setProgram(work.filePath(QStringLiteral("nothere")));
+    EXPECT_EQ(failureOf(QStringLiteral("storm.emf")),
+              QStringLiteral("The picture decoder cannot start: No such file or directory"));
+    decoder.setProgram({});
+    EXPECT_EQ(failureOf(QStringLiteral("storm.tif")), QString());
+}
+
+TEST(DecoderReply, OnlyAWholeSoundImageIsTakenFromTheDecoder)
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QByteArray sound = imageToReply(image);
+    EXPECT_TRUE(imageFromReply(sound) == image);
+    const auto withField = [&](int index, std::int32_t value) {
+        QByteArray reply = sound;
+        std::memcpy(reply.data() + index * 4, &value, sizeof value);
+        return reply;
+    };
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } rows[] = {
+        {"empty", {}},
+        {"cut in the header", sound.left(10)},
+        {"a line short", sound.left(sound.size() - 12)},
+        {"a byte over", sound + 'x'},
+        {"no width", withField(0, 0)},
+        {"a negative height", withField(1, -2)},
+        {"a huge height for the bytes", withField(1, 0x7fffffff)},
+        {"no format", withField(2, QImage::Format_Invalid)},
+        {"a format past the last", withField(2, QImage::NImageFormats)},
+        {"a format with a colour table", withField(2, QImage::Format_Indexed8)},
+        {"lines shorter than the width", withField(3, 2)},
+    };
+    for (const auto& row : rows)
+        EXPECT_TRUE(imageFromReply(row.reply).isNull()) << row.name;
+    // A palette image travels as 32-bit pixels of the same colours.
+    QImage palette(2, 2, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(1, 2, 3), qRgb(200, 100, 50)});
+    palette.fill(1);
+    EXPECT_EQ(imageFromReply(imageToReply(palette)).pixel(1, 1), qRgb(200, 100, 50));
+}
+
+} // namespace
