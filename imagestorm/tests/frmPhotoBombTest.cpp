@@ -1,10 +1,12 @@
 #include "frmPhotoBomb.h"
 
 #include "CopyLayer.h"
+#include "DecoderClient.h"
 #include "LessonTest.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -198,6 +200,39 @@ TEST_F(ImagestormTest, TicksWhileAnErrorBoxIsOpenAreSkipped)
     EXPECT_EQ(host.takeTexts(), QStringList{missingText(QStringLiteral("gone.tif"))});
     EXPECT_EQ(frmPhotoBomb->layCopies->count(), 2);
     host.whileOpen = nullptr;
+}
+
+TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTheTicksGoOn)
+{
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setTimeLimit(500);
+    QFile hang(QStringLiteral(LESSON_HOSTILE_DIR "/dib-to-device-hang.wmf"));
+    ASSERT_TRUE(hang.open(QIODevice::ReadOnly));
+    work->writeFile(QStringLiteral("hang.wmf"), hang.readAll());
+    work->copySample(QStringLiteral("storm.wmf"));
+    work->copySample(QStringLiteral("storm.tif"));
+    // Stands in for a library that crashes on every file: it reads the request and dies.
+    work->writeFile(QStringLiteral("crash.sh"), "#!/bin/sh\nhead -c 8 <&3 >/dev/null\nkill -SEGV $$\n");
+    QFile::setPermissions(work->filePath(QStringLiteral("crash.sh")), QFile::ReadOwner | QFile::ExeOwner);
+
+    // libwmf spends minutes on this file; each tick that reads it fails, the later ones at once.
+    activate(QStringLiteral("hang.wmf"));
+    tick();
+    tick();
+    frmPhotoBomb->edtImageName->setText(QStringLiteral("storm.wmf"));
+    tick();
+    decoder.setProgram(work->filePath(QStringLiteral("crash.sh")));
+    frmPhotoBomb->edtImageName->setText(QStringLiteral("storm.tif"));
+    tick();
+    decoder.setProgram({});
+    tick();
+    decoder.setTimeLimit(4000);
+    EXPECT_EQ(host.takeTexts(), (QStringList{QStringLiteral("Metafile is not valid."), QStringLiteral("Metafile is not valid."),
+                                             QStringLiteral("TIFF image is not valid.")}));
+    EXPECT_TRUE(frmPhotoBomb->tmrTimer->isActive());
+    const QList<bool> empty{true, true, false, true, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frmPhotoBomb->layCopies->isEmpty(i), empty[i]) << i;
 }
 
 } // namespace
