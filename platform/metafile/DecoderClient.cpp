@@ -1,9 +1,9 @@
 #include "DecoderClient.h"
 
 #include "Exceptions.h"
+#include "HelperProgram.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
@@ -38,16 +38,18 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
 
 enum class Transfer { Done, Broken, TimedOut };
 
-Transfer sendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline)
+// Moves all `size` bytes through the socket, a piece at a time, by `step` (a send or a
+// receive), waiting for the socket to be ready for `events` in between.
+template <typename Step>
+Transfer transferAll(int fd, char* data, std::size_t size, short events, Clock::time_point deadline, Step step)
 {
     while (size > 0) {
-        // A decoder that died must not take the program down with a SIGPIPE.
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t n = step(fd, data, size);
         if (n > 0) {
             data += n;
             size -= std::size_t(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, deadline))
+            if (!waitFor(fd, events, deadline))
                 return Transfer::TimedOut;
         } else if (!(n < 0 && errno == EINTR)) {
             return Transfer::Broken;
@@ -56,43 +58,25 @@ Transfer sendAll(int fd, const char* data, std::size_t size, Clock::time_point d
     return Transfer::Done;
 }
 
-Transfer receiveAll(int fd, char* data, std::size_t size, Clock::time_point deadline)
+Transfer sendAll(int fd, const void* data, std::size_t size, Clock::time_point deadline)
 {
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n > 0) {
-            data += n;
-            size -= std::size_t(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLIN, deadline))
-                return Transfer::TimedOut;
-        } else if (!(n < 0 && errno == EINTR)) {
-            return Transfer::Broken;
-        }
-    }
-    return Transfer::Done;
+    // A decoder that died must not take the program down with a SIGPIPE.
+    return transferAll(fd, static_cast<char*>(const_cast<void*>(data)), size, POLLOUT, deadline,
+                       [](int s, char* p, std::size_t n) { return ::send(s, p, n, MSG_NOSIGNAL); });
 }
 
-QString decoderIn(const QString& folder)
+Transfer receiveAll(int fd, void* data, std::size_t size, Clock::time_point deadline)
 {
-    const QFileInfo program(folder + QStringLiteral("/lessondesk-picture-decoder"));
-    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+    return transferAll(fd, static_cast<char*>(data), size, POLLIN, deadline,
+                       [](int s, char* p, std::size_t n) { return ::recv(s, p, n, 0); });
 }
 
 } // namespace
 
 QString pictureDecoderProgram()
 {
-    // Installed, the programs and the decoder share a folder; a program run from the build
-    // tree finds it where the build put it.
-    char link[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
-    const QString here = n > 0 ? QFileInfo(QString::fromLocal8Bit(link, n)).path() : QString();
-    for (const QString& folder : {here, here + QStringLiteral("/" LESSON_LIBEXEC_FROM_BIN),
-                                  QStringLiteral(LESSON_PICTURE_DECODER_BUILD_DIR)})
-        if (const QString program = decoderIn(folder); !program.isEmpty())
-            return program;
-    return {};
+    return helperProgram(QStringLiteral("lessondesk-picture-decoder"), QStringLiteral(LESSON_LIBEXEC_FROM_BIN),
+                         QStringLiteral(LESSON_PICTURE_DECODER_BUILD_DIR));
 }
 
 PictureDecoder& PictureDecoder::instance()
@@ -202,12 +186,12 @@ PictureDecoder::Outcome PictureDecoder::exchange(PictureKind kind, const QByteAr
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeLimitMs + bytes.size() / 100000);
     const auto outcome = [](Transfer t) { return t == Transfer::TimedOut ? Outcome::TimedOut : Outcome::Broken; };
     const Header request{std::uint32_t(kind), std::uint32_t(bytes.size())};
-    Transfer t = sendAll(m_fd, reinterpret_cast<const char*>(&request), sizeof request, deadline);
+    Transfer t = sendAll(m_fd, &request, sizeof request, deadline);
     if (t == Transfer::Done)
         t = sendAll(m_fd, bytes.constData(), std::size_t(bytes.size()), deadline);
     Header answer;
     if (t == Transfer::Done)
-        t = receiveAll(m_fd, reinterpret_cast<char*>(&answer), sizeof answer, deadline);
+        t = receiveAll(m_fd, &answer, sizeof answer, deadline);
     if (t != Transfer::Done)
         return outcome(t);
     if (answer.length > decoderprotocol::maxLength

@@ -28,10 +28,13 @@ namespace protocol = decoderprotocol;
 // failing on the file.
 constexpr rlim_t memoryLimit = rlim_t(1) << 30;
 
-bool readAll(char* data, std::size_t size)
+// Moves all `size` bytes through the socket by `step` (a read or a write); false when the
+// program has gone.
+template <typename Step>
+bool transferAll(char* data, std::size_t size, Step step)
 {
     while (size > 0) {
-        const ssize_t n = ::read(protocol::socketFd, data, size);
+        const ssize_t n = step(protocol::socketFd, data, size);
         if (n > 0) {
             data += n;
             size -= std::size_t(n);
@@ -42,18 +45,14 @@ bool readAll(char* data, std::size_t size)
     return true;
 }
 
-bool writeAll(const char* data, std::size_t size)
+bool readAll(void* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(protocol::socketFd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= std::size_t(n);
-        } else if (!(n < 0 && errno == EINTR)) {
-            return false;
-        }
-    }
-    return true;
+    return transferAll(static_cast<char*>(data), size, ::read);
+}
+
+bool writeAll(const void* data, std::size_t size)
+{
+    return transferAll(static_cast<char*>(const_cast<void*>(data)), size, ::write);
 }
 
 QByteArray decode(PictureKind kind, const QByteArray& bytes)
@@ -95,7 +94,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     for (;;) {
         protocol::Header request;
-        if (!readAll(reinterpret_cast<char*>(&request), sizeof request) || request.length > protocol::maxLength)
+        if (!readAll(&request, sizeof request) || request.length > protocol::maxLength)
             return 0;
         QByteArray bytes(qsizetype(request.length), Qt::Uninitialized);
         if (!readAll(bytes.data(), std::size_t(bytes.size())))
@@ -103,7 +102,7 @@ int main(int argc, char** argv)
         const QByteArray made = decode(PictureKind(request.word), bytes);
         const protocol::Header reply{made.isEmpty() ? protocol::notValid : protocol::decoded,
                                      std::uint32_t(made.size())};
-        if (!writeAll(reinterpret_cast<const char*>(&reply), sizeof reply) || !writeAll(made.constData(), std::size_t(made.size())))
+        if (!writeAll(&reply, sizeof reply) || !writeAll(made.constData(), std::size_t(made.size())))
             return 0;
     }
 }

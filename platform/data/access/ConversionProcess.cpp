@@ -1,6 +1,7 @@
 #include "ConversionProcess.h"
 
 #include "Exceptions.h"
+#include "HelperProgram.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -135,12 +136,6 @@ bool collect(int resultFd, int errorFd, QByteArray& result, QByteArray& errors, 
     return true;
 }
 
-QString readerIn(const QString& folder)
-{
-    const QFileInfo program(folder + QStringLiteral("/lessondesk-access-reader"));
-    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
-}
-
 // Waits for the child `pid` writing its report to `resultFd` and its library's words to
 // `errorFd`, both read ends that are closed here, and makes its end into a report or an error.
 ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int errorFd, int timeLimitMs)
@@ -230,16 +225,8 @@ int reportConversion(int resultFd, const std::function<ConversionReport()>& work
 
 QString readerProgram()
 {
-    // Installed, the programs and the reader share a folder; the import tool finds it from
-    // its own; a program run from the build tree finds it where the build put it.
-    char link[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
-    const QString here = n > 0 ? QFileInfo(QString::fromLocal8Bit(link, n)).path() : QString();
-    for (const QString& folder : {here, here + QStringLiteral("/" LESSON_LIBEXEC_FROM_BIN),
-                                  QStringLiteral(LESSON_ACCESS_READER_BUILD_DIR)})
-        if (const QString program = readerIn(folder); !program.isEmpty())
-            return program;
-    return {};
+    return helperProgram(QStringLiteral("lessondesk-access-reader"), QStringLiteral(LESSON_LIBEXEC_FROM_BIN),
+                         QStringLiteral(LESSON_ACCESS_READER_BUILD_DIR));
 }
 
 ConversionReport convertApart(const QString& source, const std::function<ConversionReport()>& work,
