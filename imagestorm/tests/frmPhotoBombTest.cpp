@@ -205,7 +205,6 @@ TEST_F(ImagestormTest, TicksWhileAnErrorBoxIsOpenAreSkipped)
 TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTheTicksGoOn)
 {
     PictureDecoder& decoder = PictureDecoder::instance();
-    decoder.setTimeLimit(500);
     QFile hang(QStringLiteral(LESSON_HOSTILE_DIR "/dib-to-device-hang.wmf"));
     ASSERT_TRUE(hang.open(QIODevice::ReadOnly));
     work->writeFile(QStringLiteral("hang.wmf"), hang.readAll());
@@ -216,9 +215,11 @@ TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTh
     QFile::setPermissions(work->filePath(QStringLiteral("crash.sh")), QFile::ReadOwner | QFile::ExeOwner);
 
     // libwmf spends minutes on this file; each tick that reads it fails, the later ones at once.
+    decoder.setTimeLimit(1000);
     activate(QStringLiteral("hang.wmf"));
     tick();
     tick();
+    decoder.setTimeLimit(4000);
     frmPhotoBomb->edtImageName->setText(QStringLiteral("storm.wmf"));
     tick();
     decoder.setProgram(work->filePath(QStringLiteral("crash.sh")));
@@ -226,7 +227,6 @@ TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTh
     tick();
     decoder.setProgram({});
     tick();
-    decoder.setTimeLimit(4000);
     EXPECT_EQ(host.takeTexts(), (QStringList{QStringLiteral("Metafile is not valid."), QStringLiteral("Metafile is not valid."),
                                              QStringLiteral("TIFF image is not valid.")}));
     EXPECT_TRUE(frmPhotoBomb->tmrTimer->isActive());

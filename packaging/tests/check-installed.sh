@@ -16,6 +16,10 @@ for program in $programs; do
   [ -f "$prefix/share/applications/org.lessondesk.$title.desktop" ] || fail "no desktop entry for $program"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/org.lessondesk.$title.svg" ] || fail "no icon for $program"
 done
+# The programs that read Access files and decode pictures apart from the programs.
+for helper in lessondesk-access-reader lessondesk-picture-decoder; do
+  [ -x "$prefix/libexec/lessondesk/$helper" ] || fail "no helper program $helper"
+done
 [ -f "$prefix/share/metainfo/org.lessondesk.LessonDesk.metainfo.xml" ] || fail "no AppStream data"
 [ -f "$prefix/share/doc/lessondesk/copyright" ] || fail "no copyright file"
 

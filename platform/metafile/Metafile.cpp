@@ -38,7 +38,16 @@ std::unique_ptr<TGraphic> decodeEmf(const QByteArray& bytes)
 
 QImage decodeTiff(const QByteArray& bytes)
 {
-    return imageFromReply(PictureDecoder::instance().decode(PictureKind::Tiff, bytes));
+    // The reply remembered for a file read again comes back shared, not copied, and so does
+    // its image: a timer that reads a large picture over and over copies no pixels.
+    static QByteArray lastReply;
+    static QImage lastImage;
+    const QByteArray reply = PictureDecoder::instance().decode(PictureKind::Tiff, bytes);
+    if (!reply.isSharedWith(lastReply) || reply.isEmpty()) {
+        lastReply = reply;
+        lastImage = imageFromReply(reply);
+    }
+    return lastImage;
 }
 
 } // namespace

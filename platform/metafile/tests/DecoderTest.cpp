@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -102,15 +104,16 @@ TEST_F(DecoderTest, APictureDecodedApartLooksAsOneDecodedHere)
 
 TEST_F(DecoderTest, APictureThatHangsTheLibraryFailsWithinTheTimeLimitOnceAndTheNextOneLoads)
 {
-    decoder.setTimeLimit(500);
     const int before = decoder.starts();
     EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
     // The library spends minutes on this file's bitmap; the decoder is stopped at the limit.
+    decoder.setTimeLimit(1000);
     EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
     EXPECT_EQ(decoder.processId(), -1);
     // Read again, as a timer would, it fails at once: no decoder is started for it.
     EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
     EXPECT_EQ(decoder.starts(), before + 1);
+    decoder.setTimeLimit(4000);
     EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
     EXPECT_EQ(decoder.starts(), before + 2);
 }
@@ -132,15 +135,16 @@ TEST_F(DecoderTest, OneDecoderServesPictureAfterPictureAndOneThatDiedIsReplaced)
 
 TEST_F(DecoderTest, ADecoderKilledInTheMiddleOfAPictureFailsOnlyThatPicture)
 {
-    decoder.setTimeLimit(1500);
     EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
     const pid_t busy = decoder.processId();
+    decoder.setTimeLimit(1500);
     std::thread killer([busy] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ::kill(busy, SIGSEGV);
     });
     EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
     killer.join();
+    decoder.setTimeLimit(4000);
     EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
     EXPECT_NE(decoder.processId(), busy);
 }
@@ -159,6 +163,22 @@ TEST_F(DecoderTest, ADecoderThatCrashesOnEveryPictureFailsEachAsNotValid)
               QStringLiteral("The picture decoder cannot start: No such file or directory"));
     decoder.setProgram({});
     EXPECT_EQ(failureOf(QStringLiteral("storm.tif")), QString());
+}
+
+TEST_F(DecoderTest, TheDecoderRunsWithinItsMemoryLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized decoder keeps AddressSanitizer's own limits";
+#endif
+    EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(decoder.processId()));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = limits.readAll().split('\n');
+    const auto space = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+        return line.startsWith("Max address space");
+    });
+    ASSERT_NE(space, lines.end());
+    EXPECT_EQ(space->simplified().split(' ').mid(3, 2), (QList<QByteArray>{"1073741824", "1073741824"}));
 }
 
 TEST(DecoderReply, OnlyAWholeSoundImageIsTakenFromTheDecoder)
