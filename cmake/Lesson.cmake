@@ -6,6 +6,7 @@ function(lesson_program name)
   add_library(${name}_lib STATIC ${P_SOURCES})
   target_include_directories(${name}_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_lib PUBLIC lesson_common ${P_LIBS})
+  set_target_properties(${name}_lib PROPERTIES AUTOMOC ON)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
   # The executable bears the program's name with a capital, as the application title

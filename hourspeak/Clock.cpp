@@ -10,6 +10,8 @@ std::function<QDateTime()>& clockFunction()
 
 } // namespace
 
+namespace hourspeak {
+
 QDateTime Now()
 {
     const auto& clock = clockFunction();
@@ -20,3 +22,5 @@ void setClock(std::function<QDateTime()> clock)
 {
     clockFunction() = std::move(clock);
 }
+
+} // namespace hourspeak

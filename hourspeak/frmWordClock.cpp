@@ -61,7 +61,7 @@ TfrmWordClock::TfrmWordClock() : TForm(QStringLiteral("frmWordClock"))
 
 void TfrmWordClock::tmrTimerTimer(QObject*)
 {
-    const QTime time = Now().time();
+    const QTime time = hourspeak::Now().time();
     lblSeconds->setText(IntToStr(time.second()) + QStringLiteral(" seconds and"));
     lblMinutes->setText(IntToStr(time.minute()) + QStringLiteral(" minutes past"));
 

@@ -19,7 +19,7 @@ protected:
 
     void TearDown() override
     {
-        setClock({});
+        hourspeak::setClock({});
         LessonTest::TearDown();
     }
 
@@ -27,7 +27,7 @@ protected:
     QStringList tickAt(const QString& hhmmss)
     {
         const QDateTime at(QDate(2026, 12, 17), QTime::fromString(hhmmss, QStringLiteral("HH:mm:ss")));
-        setClock([at] { return at; });
+        hourspeak::setClock([at] { return at; });
         QMetaObject::invokeMethod(frmWordClock->tmrTimer, "timeout", Qt::DirectConnection);
         return lines();
     }
@@ -93,7 +93,7 @@ TEST_F(HourspeakTest, TickTellsTheTimeOfDay)
 
 TEST_F(HourspeakTest, FailedTickShowsTheErrorBox)
 {
-    setClock([]() -> QDateTime { throw EOSError(QStringLiteral("The clock cannot be read")); });
+    hourspeak::setClock([]() -> QDateTime { throw EOSError(QStringLiteral("The clock cannot be read")); });
     QMetaObject::invokeMethod(frmWordClock->tmrTimer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(host.take(), (std::vector<Box>{{QStringLiteral("error"), QStringLiteral("Hourspeak"),
                                               QStringLiteral("The clock cannot be read.")}}));
