@@ -1,12 +1,20 @@
 // The time of one imagestorm tick and the program's resident memory after 100, 1,000 and
-// 10,000 copies: neither may grow with the number of copies already in the window.
+// 10,000 copies: neither may grow with the number of copies already in the window. Then
+// what a picture costs through the decoder program: the first one, which starts it, a new
+// one for a decoder already running, and the same file read again; and ticks in the full
+// 800 x 640 window of each kind of picture the decoder serves, up to a TIFF image as large
+// as Qt decodes.
 #include "frmPhotoBomb.h"
 
 #include "CopyLayer.h"
+#include "DecoderClient.h"
+#include "Picture.h"
 #include "Shell.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,26 +65,51 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// Closed before the application object goes.
-std::unique_ptr<Storm> storms[2];
+// The pictures, by kind: a bitmap larger than a copy, so each tick decodes and shrinks it;
+// the samples of the kinds the decoder program serves; and a 5,000 x 5,000 TIFF image,
+// 95 MB of pixels, just under what Qt's reader allows.
+enum Kind { Bitmap, Wmf, Emf, Tiff, HugeTiff, Kinds };
 
-Storm& storm(int kind)
+QString pictureOf(int kind)
 {
-    // A bitmap larger than a copy, so each tick decodes and shrinks it, and the metafile
-    // sample, which each tick converts and renders.
-    if (!storms[kind]) {
-        QString name;
-        if (kind == 0) {
-            name = folder().filePath(QStringLiteral("big.bmp"));
+    switch (kind) {
+    case Bitmap: {
+        const QString name = folder().filePath(QStringLiteral("big.bmp"));
+        if (!QFile::exists(name)) {
             QImage image(640, 480, QImage::Format_RGB32);
             image.fill(Qt::darkCyan);
             image.save(name, "BMP");
-        } else {
-            name = QStringLiteral(LESSON_SAMPLES_DIR "/storm.wmf");
         }
-        // The shell sets the program-wide variable; each window keeps its own pointer.
-        storms[kind] = std::make_unique<Storm>(name);
+        return name;
     }
+    case Wmf:
+        return QStringLiteral(LESSON_SAMPLES_DIR "/storm.wmf");
+    case Emf:
+        return QStringLiteral(LESSON_SAMPLES_DIR "/storm.emf");
+    case Tiff:
+        return QStringLiteral(LESSON_SAMPLES_DIR "/storm.tif");
+    default: {
+        const QString name = folder().filePath(QStringLiteral("huge.tif"));
+        if (!QFile::exists(name)) {
+            QImage image(5000, 5000, QImage::Format_RGB32);
+            image.fill(Qt::darkMagenta);
+            QImageWriter writer(name, "tiff");
+            writer.setCompression(1);
+            writer.write(image);
+        }
+        return name;
+    }
+    }
+}
+
+// Closed before the application object goes.
+std::unique_ptr<Storm> storms[Kinds];
+
+Storm& storm(int kind)
+{
+    // The shell sets the program-wide variable; each window keeps its own pointer.
+    if (!storms[kind])
+        storms[kind] = std::make_unique<Storm>(pictureOf(kind));
     return *storms[kind];
 }
 
@@ -84,19 +117,51 @@ void BM_Tick(benchmark::State& state)
 {
     Storm& s = storm(int(state.range(0)));
     const int target = int(state.range(1));
-    while (s.form->layCopies->count() < target - 100)
+    // The first tick of a window decodes its picture; the ticks measured are the steady ones.
+    do
         s.tick();
+    while (s.form->layCopies->count() < target - 100);
     for (auto _ : state)
         s.tick();
     state.counters["copies"] = s.form->layCopies->count();
     state.counters["rss_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_Tick)
-    ->ArgNames({"wmf", "copies"})
-    ->Args({0, 100})->Args({0, 1000})->Args({0, 10000})
-    ->Args({1, 100})->Args({1, 1000})->Args({1, 10000})
+    ->ArgNames({"kind", "copies"})
+    ->Args({Bitmap, 100})->Args({Bitmap, 1000})->Args({Bitmap, 10000})
+    ->Args({Wmf, 100})->Args({Wmf, 1000})->Args({Wmf, 10000})
+    ->Args({Emf, 100})->Args({Tiff, 100})->Args({HugeTiff, 100})
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
+
+enum Moment { First, Next, Again };
+
+// One picture loaded through the decoder program: the first, which starts the decoder; a
+// new file for a decoder already running; the same file read again, as the timer does.
+void BM_Picture(benchmark::State& state)
+{
+    const QString name = pictureOf(int(state.range(0)));
+    const auto moment = Moment(state.range(1));
+    PictureDecoder& decoder = PictureDecoder::instance();
+    TPicture picture;
+    picture.LoadFromFile(name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (moment == First)
+            decoder.setProgram({});
+        else if (moment == Next)
+            decoder.forget();
+        state.ResumeTiming();
+        picture.LoadFromFile(name);
+    }
+    state.counters["decoders"] = decoder.starts();
+}
+BENCHMARK(BM_Picture)
+    ->ArgNames({"kind", "moment"})
+    ->ArgsProduct({{Wmf, Emf, Tiff}, {First, Next, Again}})
+    ->Args({HugeTiff, First})->Args({HugeTiff, Next})->Args({HugeTiff, Again})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

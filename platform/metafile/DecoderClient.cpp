@@ -198,7 +198,9 @@ PictureDecoder::Outcome PictureDecoder::exchange(PictureKind kind, const QByteAr
         || (answer.word != decoderprotocol::decoded && answer.word != decoderprotocol::notValid))
         return Outcome::Broken;
     reply.resize(qsizetype(answer.length));
-    t = receiveAll(m_fd, reply.data(), std::size_t(reply.size()), deadline);
+    // The time limit is for decoding; a large image gets time of its own to arrive.
+    const auto arrival = Clock::now() + std::chrono::milliseconds(m_timeLimitMs + answer.length / 100000);
+    t = receiveAll(m_fd, reply.data(), std::size_t(reply.size()), arrival);
     if (t != Transfer::Done)
         return outcome(t);
     if (answer.word == decoderprotocol::notValid)

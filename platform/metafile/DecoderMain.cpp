@@ -55,15 +55,23 @@ bool writeAll(const void* data, std::size_t size)
     return transferAll(static_cast<char*>(const_cast<void*>(data)), size, ::write);
 }
 
-QByteArray decode(PictureKind kind, const QByteArray& bytes)
+// What the decoder made of a picture: SVG text, or an image header and the image's lines.
+struct Made {
+    QByteArray bytes;
+    QImage image;
+};
+
+Made decode(PictureKind kind, const QByteArray& bytes)
 {
     switch (kind) {
     case PictureKind::Wmf:
-        return wmfToSvg(bytes);
+        return {wmfToSvg(bytes), {}};
     case PictureKind::Emf:
-        return emfToSvg(bytes);
-    case PictureKind::Tiff:
-        return imageToReply(QImage::fromData(bytes, "TIFF"));
+        return {emfToSvg(bytes), {}};
+    case PictureKind::Tiff: {
+        const QImage image = travellingImage(QImage::fromData(bytes, "TIFF"));
+        return image.isNull() ? Made{} : Made{imageHeader(image), image};
+    }
     }
     return {};
 }
@@ -99,10 +107,12 @@ int main(int argc, char** argv)
         QByteArray bytes(qsizetype(request.length), Qt::Uninitialized);
         if (!readAll(bytes.data(), std::size_t(bytes.size())))
             return 0;
-        const QByteArray made = decode(PictureKind(request.word), bytes);
-        const protocol::Header reply{made.isEmpty() ? protocol::notValid : protocol::decoded,
-                                     std::uint32_t(made.size())};
-        if (!writeAll(&reply, sizeof reply) || !writeAll(made.constData(), std::size_t(made.size())))
+        const Made made = decode(PictureKind(request.word), bytes);
+        const qint64 length = made.bytes.size() + made.image.sizeInBytes();
+        const protocol::Header reply{length == 0 ? protocol::notValid : protocol::decoded, std::uint32_t(length)};
+        if (length > protocol::maxLength || !writeAll(&reply, sizeof reply)
+            || !writeAll(made.bytes.constData(), std::size_t(made.bytes.size()))
+            || !writeAll(made.image.constBits(), std::size_t(made.image.sizeInBytes())))
             return 0;
     }
 }

@@ -19,19 +19,18 @@ bool travelsAsIs(QImage::Format format)
 
 } // namespace
 
-QByteArray imageToReply(const QImage& source)
+QImage travellingImage(const QImage& image)
 {
-    if (source.isNull())
-        return {};
-    const QImage image = travelsAsIs(source.format())
-                             ? source
-                             : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                               : QImage::Format_RGB32);
-    const ImageHeader header{image.width(), image.height(), int(image.format()), int(image.bytesPerLine())};
-    QByteArray reply(qsizetype(sizeof header), Qt::Uninitialized);
-    std::memcpy(reply.data(), &header, sizeof header);
-    reply.append(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
-    return reply;
+    if (image.isNull() || travelsAsIs(image.format()))
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+QByteArray imageHeader(const QImage& travelling)
+{
+    const ImageHeader header{travelling.width(), travelling.height(), int(travelling.format()),
+                             int(travelling.bytesPerLine())};
+    return QByteArray(reinterpret_cast<const char*>(&header), sizeof header);
 }
 
 QImage imageFromReply(const QByteArray& reply)
@@ -41,14 +40,17 @@ QImage imageFromReply(const QByteArray& reply)
         return {};
     std::memcpy(&header, reply.constData(), sizeof header);
     const auto format = QImage::Format(header.format);
-    if (header.width <= 0 || header.height <= 0 || header.bytesPerLine < header.width || !travelsAsIs(format))
+    if (header.width <= 0 || header.height <= 0 || !travelsAsIs(format))
         return {};
-    // The lines must fill the rest of the reply exactly, checked before anything is allocated.
-    if (qint64(header.bytesPerLine) * header.height != qint64(reply.size()) - qint64(sizeof header))
+    // Whole lines, each long enough for its pixels and a whole number of 32-bit words, must
+    // fill the rest of the reply exactly.
+    const qint64 bitsPerLine = qint64(header.width) * QImage::toPixelFormat(format).bitsPerPixel();
+    if (header.bytesPerLine % 4 != 0 || qint64(header.bytesPerLine) * 8 < bitsPerLine
+        || qint64(header.bytesPerLine) * header.height != qint64(reply.size()) - qint64(sizeof header))
         return {};
-    QImage image(header.width, header.height, format);
-    if (image.isNull() || image.bytesPerLine() != header.bytesPerLine)
-        return {};
-    std::memcpy(image.bits(), reply.constData() + sizeof header, size_t(image.sizeInBytes()));
-    return image;
+    // The image reads its pixels where they arrived; it holds the reply until it goes.
+    auto* kept = new QByteArray(reply);
+    return QImage(reinterpret_cast<const uchar*>(kept->constData() + sizeof header), header.width,
+                  header.height, header.bytesPerLine, format,
+                  [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, kept);
 }

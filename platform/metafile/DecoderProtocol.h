@@ -28,8 +28,12 @@ inline constexpr std::uint32_t maxLength = 512u * 1024 * 1024;
 
 } // namespace decoderprotocol
 
-// An image as a reply carries it: width, height, format and line length, then the lines.
-// An image with a colour table travels as 32-bit pixels, which is how it is drawn anyway.
-QByteArray imageToReply(const QImage& image);
-// The image a reply carries; null when the reply does not hold a whole, sound one.
+// An image as a reply carries it: a header of width, height, format and line length, then
+// the lines. An image with a colour table travels as 32-bit pixels, which is how it is drawn
+// anyway.
+QImage travellingImage(const QImage& image);
+// The header that goes before the lines of a travelling image.
+QByteArray imageHeader(const QImage& travelling);
+// The image a reply carries, its pixels kept in the reply itself; null when the reply does
+// not hold a whole, sound one.
 QImage imageFromReply(const QByteArray& reply);

@@ -181,11 +181,18 @@ TEST_F(DecoderTest, TheDecoderRunsWithinItsMemoryLimit)
     EXPECT_EQ(space->simplified().split(' ').mid(3, 2), (QList<QByteArray>{"1073741824", "1073741824"}));
 }
 
+QByteArray replyOf(const QImage& image)
+{
+    const QImage travelling = travellingImage(image);
+    return imageHeader(travelling)
+           + QByteArray(reinterpret_cast<const char*>(travelling.constBits()), travelling.sizeInBytes());
+}
+
 TEST(DecoderReply, OnlyAWholeSoundImageIsTakenFromTheDecoder)
 {
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    const QByteArray sound = imageToReply(image);
+    const QByteArray sound = replyOf(image);
     EXPECT_TRUE(imageFromReply(sound) == image);
     const auto withField = [&](int index, std::int32_t value) {
         QByteArray reply = sound;
@@ -206,7 +213,8 @@ TEST(DecoderReply, OnlyAWholeSoundImageIsTakenFromTheDecoder)
         {"no format", withField(2, QImage::Format_Invalid)},
         {"a format past the last", withField(2, QImage::NImageFormats)},
         {"a format with a colour table", withField(2, QImage::Format_Indexed8)},
-        {"lines shorter than the width", withField(3, 2)},
+        {"lines shorter than the width", withField(3, 8)},
+        {"lines not of whole words", withField(3, 14)},
     };
     for (const auto& row : rows)
         EXPECT_TRUE(imageFromReply(row.reply).isNull()) << row.name;
@@ -214,7 +222,7 @@ TEST(DecoderReply, OnlyAWholeSoundImageIsTakenFromTheDecoder)
     QImage palette(2, 2, QImage::Format_Indexed8);
     palette.setColorTable({qRgb(1, 2, 3), qRgb(200, 100, 50)});
     palette.fill(1);
-    EXPECT_EQ(imageFromReply(imageToReply(palette)).pixel(1, 1), qRgb(200, 100, 50));
+    EXPECT_EQ(imageFromReply(replyOf(palette)).pixel(1, 1), qRgb(200, 100, 50));
 }
 
 } // namespace
