@@ -8,6 +8,8 @@
 
 #include "CopyLayer.h"
 #include "DecoderClient.h"
+#include "Metafile.h"
+#include "MetafileHere.h"
 #include "Picture.h"
 #include "Shell.h"
 
@@ -134,15 +136,20 @@ BENCHMARK(BM_Tick)
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
-enum Moment { First, Next, Again };
+enum Moment { First, Next, Again, Here };
 
 // One picture loaded through the decoder program: the first, which starts the decoder; a
-// new file for a decoder already running; the same file read again, as the timer does.
+// new file for a decoder already running; the same file read again, as the timer does. And,
+// to compare, decoded in this process, as it was before the decoder program.
 void BM_Picture(benchmark::State& state)
 {
     const QString name = pictureOf(int(state.range(0)));
     const auto moment = Moment(state.range(1));
     PictureDecoder& decoder = PictureDecoder::instance();
+    if (moment == Here)
+        installMetafileDecodersHere();
+    else
+        installPictureDecoders();
     TPicture picture;
     picture.LoadFromFile(name);
     for (auto _ : state) {
@@ -155,11 +162,11 @@ void BM_Picture(benchmark::State& state)
         picture.LoadFromFile(name);
     }
     state.counters["decoders"] = decoder.starts();
+    installPictureDecoders();
 }
 BENCHMARK(BM_Picture)
     ->ArgNames({"kind", "moment"})
-    ->ArgsProduct({{Wmf, Emf, Tiff}, {First, Next, Again}})
-    ->Args({HugeTiff, First})->Args({HugeTiff, Next})->Args({HugeTiff, Again})
+    ->ArgsProduct({{Wmf, Emf, Tiff, HugeTiff}, {First, Next, Again, Here}})
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
