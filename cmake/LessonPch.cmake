@@ -48,3 +48,17 @@ function(lesson_precompiled_headers)
     endif()
   endforeach()
 endfunction()
+
+# The test programs' own code (and the fuzz targets') is compiled at -O1 with line tables
+# only: what they test keeps the build's flags, and the test code's speed and full debug data
+# serve nobody, while they nearly double its compile time.
+function(lesson_test_code_flags)
+  lesson_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$"
+       AND target MATCHES "_tests$|^lesson(_data)?_testing$|^lesson_test_pch$|^(lesson_)?fuzz_")
+      target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+    endif()
+  endforeach()
+endfunction()
