@@ -205,21 +205,24 @@ TEST_F(ImagestormTest, TicksWhileAnErrorBoxIsOpenAreSkipped)
 TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTheTicksGoOn)
 {
     PictureDecoder& decoder = PictureDecoder::instance();
-    QFile hang(QStringLiteral(LESSON_HOSTILE_DIR "/dib-to-device-hang.wmf"));
-    ASSERT_TRUE(hang.open(QIODevice::ReadOnly));
-    work->writeFile(QStringLiteral("hang.wmf"), hang.readAll());
+    work->writeFile(QStringLiteral("hang.wmf"), "a metafile its decoder never finishes");
     work->copySample(QStringLiteral("storm.wmf"));
     work->copySample(QStringLiteral("storm.tif"));
+    // Stands in for a library that never finishes a picture: it reads the request and waits.
+    work->writeFile(QStringLiteral("hang.sh"), "#!/bin/sh\nhead -c 8 <&3 >/dev/null\nexec sleep 600\n");
+    QFile::setPermissions(work->filePath(QStringLiteral("hang.sh")), QFile::ReadOwner | QFile::ExeOwner);
     // Stands in for a library that crashes on every file: it reads the request and dies.
     work->writeFile(QStringLiteral("crash.sh"), "#!/bin/sh\nhead -c 8 <&3 >/dev/null\nkill -SEGV $$\n");
     QFile::setPermissions(work->filePath(QStringLiteral("crash.sh")), QFile::ReadOwner | QFile::ExeOwner);
 
-    // libwmf spends minutes on this file; each tick that reads it fails, the later ones at once.
+    // Each tick that reads the file fails, the first at the time limit, the later ones at once.
+    decoder.setProgram(work->filePath(QStringLiteral("hang.sh")));
     decoder.setTimeLimit(1000);
     activate(QStringLiteral("hang.wmf"));
     tick();
     tick();
     decoder.setTimeLimit(4000);
+    decoder.setProgram({});
     frmPhotoBomb->edtImageName->setText(QStringLiteral("storm.wmf"));
     tick();
     decoder.setProgram(work->filePath(QStringLiteral("crash.sh")));

@@ -23,9 +23,110 @@ bool wmfHeaderIsSound(const QByteArray& wmf)
     return quint64(maxRecordWords) * 2 <= quint64(wmf.size() - start - 18);
 }
 
+namespace {
+
+std::uint32_t le32(const char* at)
+{
+    std::uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+std::uint16_t le16(const char* at)
+{
+    std::uint16_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Where a record's bitmap starts, counted from the end of the record's six-byte head, for the
+// records that carry one; -1 for the others.
+int bitmapOffset(std::uint16_t function)
+{
+    switch (function) {
+    case 0x0142: // DIBCREATEPATTERNBRUSH: style, colour use
+        return 4;
+    case 0x0940: // DIBBITBLT: raster operation, source and target places
+        return 16;
+    case 0x0b41: // DIBSTRETCHBLT: raster operation, source and target rectangles
+        return 20;
+    case 0x0d33: // SETDIBTODEV: colour use, scan lines, source and target places
+        return 18;
+    case 0x0f43: // STRETCHDIB: raster operation, colour use, source and target rectangles
+        return 22;
+    default:
+        return -1;
+    }
+}
+
+// Far above any picture a metafile carries; the library holds four bytes per pixel.
+constexpr quint64 maxBitmapPixels = quint64(1) << 24;
+
+// Whether a bitmap's header is one libwmf reads and the pixels it claims are there. The
+// library reads row after row for the size the header claims, bytes or no bytes, so a header
+// claiming 32767 x 32767 pixels in a record of a few bytes held it for minutes.
+bool bitmapIsSound(const char* dib, qsizetype bytes)
+{
+    const std::uint32_t headerSize = le32(dib);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    std::uint32_t compression = 0;
+    if (headerSize == 12) {
+        width = le16(dib + 4);
+        height = le16(dib + 6);
+        bits = le16(dib + 10);
+    } else if ((headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108
+                || headerSize == 124)
+               && bytes >= qsizetype(headerSize)) {
+        width = std::int32_t(le32(dib + 4));
+        height = std::int32_t(le32(dib + 8));
+        bits = le16(dib + 14);
+        compression = le32(dib + 16);
+    } else {
+        return false;
+    }
+    height = height < 0 ? -height : height;
+    if (width < 0 || quint64(width) * quint64(height) > maxBitmapPixels)
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    // Plain pixels (0) or with colour masks (3) take their whole size; run-length coded ones
+    // (1, 2) take what their runs say. Others (JPEG, PNG) the library cannot read.
+    if (compression == 1 || compression == 2)
+        return true;
+    if (compression != 0 && compression != 3)
+        return false;
+    const quint64 rowBytes = (quint64(width) * quint64(bits) + 31) / 32 * 4;
+    return rowBytes * quint64(height) <= quint64(bytes - headerSize);
+}
+
+} // namespace
+
+bool wmfBitmapsAreSound(const QByteArray& wmf)
+{
+    // The records follow the headers: each is its size in 16-bit words, its function, then
+    // its parameters. A record that claims more than the file holds is the last one read.
+    qsizetype at = (wmf.startsWith(QByteArray("\xd7\xcd\xc6\x9a", 4)) ? 22 : 0) + 18;
+    while (at + 6 <= wmf.size()) {
+        const quint64 size = quint64(le32(wmf.constData() + at)) * 2;
+        const std::uint16_t function = le16(wmf.constData() + at + 4);
+        if (size < 6 || function == 0)
+            break;
+        const qsizetype end = qsizetype(std::min<quint64>(quint64(at) + size, quint64(wmf.size())));
+        const int offset = bitmapOffset(function);
+        // A record too short for a bitmap's header carries none (the blits without a bitmap).
+        if (offset >= 0 && end - (at + 6 + offset) >= 12
+            && !bitmapIsSound(wmf.constData() + at + 6 + offset, end - (at + 6 + offset)))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 QByteArray wmfToSvg(const QByteArray& wmf)
 {
-    if (!wmfHeaderIsSound(wmf))
+    if (!wmfHeaderIsSound(wmf) || !wmfBitmapsAreSound(wmf))
         return {};
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);

@@ -10,6 +10,10 @@
 // a file reaches libwmf.
 bool wmfHeaderIsSound(const QByteArray& wmf);
 
+// Whether every bitmap a Windows metafile's records carry has a header the library reads and
+// the pixels it claims; only such a file reaches libwmf.
+bool wmfBitmapsAreSound(const QByteArray& wmf);
+
 // Whether an enhanced metafile's header record lies inside the file and its description and
 // pixel format inside the header record; only such a file reaches libemf2svg.
 bool emfHeaderIsSound(const QByteArray& emf);

@@ -38,6 +38,11 @@ protected:
         work.copySample(QStringLiteral("storm.wmf"));
         work.copySample(QStringLiteral("storm.emf"));
         work.writeFile(QStringLiteral("hang.wmf"), hostile("dib-to-device-hang.wmf"));
+        // Stands in for a library that never finishes a picture: it notes its process, reads
+        // the request and waits.
+        work.writeFile(QStringLiteral("hang.sh"), "#!/bin/sh\necho $$ > '" + QFile::encodeName(work.filePath(QStringLiteral("hang.pid")))
+                                                      + "'\nhead -c 8 <&3 >/dev/null\nexec sleep 600\n");
+        QFile::setPermissions(work.filePath(QStringLiteral("hang.sh")), QFile::ReadOwner | QFile::ExeOwner);
     }
     ~DecoderTest() override
     {
@@ -104,18 +109,29 @@ TEST_F(DecoderTest, APictureDecodedApartLooksAsOneDecodedHere)
 
 TEST_F(DecoderTest, APictureThatHangsTheLibraryFailsWithinTheTimeLimitOnceAndTheNextOneLoads)
 {
-    const int before = decoder.starts();
     EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
-    // The library spends minutes on this file's bitmap; the decoder is stopped at the limit.
+    decoder.setProgram(work.filePath(QStringLiteral("hang.sh")));
+    const int before = decoder.starts();
     decoder.setTimeLimit(1000);
     EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
     EXPECT_EQ(decoder.processId(), -1);
     // Read again, as a timer would, it fails at once: no decoder is started for it.
     EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
     EXPECT_EQ(decoder.starts(), before + 1);
+    decoder.setProgram({});
     decoder.setTimeLimit(4000);
     EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
     EXPECT_EQ(decoder.starts(), before + 2);
+}
+
+TEST_F(DecoderTest, TheBitmapThatHeldLibwmfForMinutesIsRefusedAtOnce)
+{
+    // Its bitmap header claims 32767 scan lines in a record of 78 bytes.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GT(decoder.processId(), 0);
 }
 
 TEST_F(DecoderTest, OneDecoderServesPictureAfterPictureAndOneThatDiedIsReplaced)
@@ -135,15 +151,21 @@ TEST_F(DecoderTest, OneDecoderServesPictureAfterPictureAndOneThatDiedIsReplaced)
 
 TEST_F(DecoderTest, ADecoderKilledInTheMiddleOfAPictureFailsOnlyThatPicture)
 {
-    EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
-    const pid_t busy = decoder.processId();
-    decoder.setTimeLimit(1500);
-    std::thread killer([busy] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::kill(busy, SIGSEGV);
+    decoder.setProgram(work.filePath(QStringLiteral("hang.sh")));
+    decoder.setTimeLimit(3000);
+    pid_t busy = 0;
+    std::thread killer([&] {
+        for (int i = 0; i < 200 && busy <= 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            busy = pid_t(work.readFile(QStringLiteral("hang.pid")).trimmed().toInt());
+        }
+        if (busy > 0)
+            ::kill(busy, SIGSEGV);
     });
     EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
     killer.join();
+    ASSERT_GT(busy, 0);
+    decoder.setProgram({});
     decoder.setTimeLimit(4000);
     EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
     EXPECT_NE(decoder.processId(), busy);

@@ -5,6 +5,7 @@
 #include "Picture.h"
 #include "TempDir.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <cstdint>
@@ -110,6 +111,77 @@ TEST(WmfHeader, ALargestRecordBiggerThanTheFileIsRefusedBeforeTheLibraryAllocate
     };
     for (const auto& row : rows)
         EXPECT_EQ(wmfHeaderIsSound(row.wmf), row.sound) << row.name;
+}
+
+// A metafile of one SETDIBTODEV record whose bitmap has the header fields given and the
+// number of pixel bytes given after its header.
+QByteArray wmfWithBitmap(std::uint32_t headerSize, std::int32_t width, std::int32_t height,
+                         std::uint16_t bits, std::uint32_t compression, int pixelBytes)
+{
+    QByteArray dib(int(headerSize) + pixelBytes, '\0');
+    const auto put = [&](QByteArray& bytes, int at, auto value) {
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+    };
+    put(dib, 0, headerSize);
+    if (headerSize == 12) {
+        put(dib, 4, std::uint16_t(width));
+        put(dib, 6, std::uint16_t(height));
+        put(dib, 8, std::uint16_t(1));
+        put(dib, 10, bits);
+    } else {
+        put(dib, 4, width);
+        put(dib, 8, height);
+        put(dib, 12, std::uint16_t(1));
+        put(dib, 14, bits);
+        put(dib, 16, compression);
+    }
+    QByteArray record(6 + 18, '\0');
+    put(record, 0, std::uint32_t((record.size() + dib.size() + 1) / 2));
+    put(record, 4, std::uint16_t(0x0d33));
+    record += dib;
+    if (record.size() % 2)
+        record += '\0';
+    const QByteArray end("\x03\x00\x00\x00\x00\x00", 6);
+    QByteArray header(18, '\0');
+    put(header, 0, std::uint16_t(1));
+    put(header, 2, std::uint16_t(9));
+    put(header, 4, std::uint16_t(0x0300));
+    put(header, 6, std::uint32_t((18 + record.size() + end.size()) / 2));
+    put(header, 12, std::uint32_t(record.size() / 2));
+    return header + record + end;
+}
+
+TEST(WmfBitmaps, ABitmapMustHaveAHeaderTheLibraryReadsAndThePixelsItClaims)
+{
+    // libwmf read a fuzzed bitmap claiming 32767 scan lines for minutes.
+    TempWorkDir work;
+    work.copySample(QStringLiteral("storm.wmf"));
+    QFile held(QStringLiteral(LESSON_HOSTILE_DIR "/dib-to-device-hang.wmf"));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const struct {
+        const char* name;
+        QByteArray wmf;
+        bool sound;
+    } rows[] = {
+        {"the sample", work.readFile(QStringLiteral("storm.wmf")), true},
+        {"the fuzzed bitmap", held.readAll(), false},
+        {"2 x 2, 24 bits, all its 16 bytes", wmfWithBitmap(40, 2, 2, 24, 0, 16), true},
+        {"a row's worth short", wmfWithBitmap(40, 2, 2, 24, 0, 8), false},
+        {"top-down rows", wmfWithBitmap(40, 2, -2, 24, 0, 16), true},
+        {"an old 12-byte header", wmfWithBitmap(12, 2, 2, 24, 0, 16), true},
+        {"a 124-byte header", wmfWithBitmap(124, 2, 2, 32, 3, 16), true},
+        {"32767 x 32767 in no bytes", wmfWithBitmap(40, 32767, 32767, 24, 0, 0), false},
+        {"run-length coded in a few bytes", wmfWithBitmap(40, 64, 64, 8, 1, 4), true},
+        {"run-length coded, 5000 x 5000", wmfWithBitmap(40, 5000, 5000, 8, 1, 4), false},
+        {"a header of 29 bytes", wmfWithBitmap(29, 2, 2, 24, 0, 16), false},
+        {"a negative width", wmfWithBitmap(40, -2, 2, 24, 0, 16), false},
+        {"a JPEG inside", wmfWithBitmap(40, 2, 2, 0, 4, 16), false},
+        {"7 bits a pixel", wmfWithBitmap(40, 2, 2, 7, 0, 16), false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(wmfBitmapsAreSound(row.wmf), row.sound) << row.name;
+        EXPECT_TRUE(wmfHeaderIsSound(row.wmf)) << row.name;
+    }
 }
 
 TEST(EmfHeader, WhatTheHeaderPointsAtMustLieInsideIt)
