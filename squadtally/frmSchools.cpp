@@ -4,17 +4,32 @@
 #include "Controls.h"
 #include "DialogHost.h"
 #include "LineList.h"
+#include "Picture.h"
 #include "Random.h"
 #include "Schools.h"
 #include "SysUtils.h"
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <QStyle>
+#include <QIcon>
+#include <QPixmap>
 
 TfrmSchools* frmSchools = nullptr;
 
 namespace {
+
+// Qt's own close picture, the one its style shows when the desktop has no icon theme. Asked
+// of the style, it would first be looked for in every icon theme folder, and a picture read
+// by file name makes Qt open every image plugin to guess its format: together they took
+// longer than building the rest of this window.
+QIcon closeIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 128})
+        icon.addPixmap(QPixmap::fromImage(
+            loadImage(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png").arg(size))));
+    return icon;
+}
 
 QGroupBox* makeGroupBox(QWidget* parent, const QString& name, QRect place, const QString& caption)
 {
@@ -33,7 +48,7 @@ TfrmSchools::TfrmSchools() : TForm(QStringLiteral("frmSchools"))
 
     // A close button: pressing it closes the window, which ends the program.
     BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), 288, 378, 75, 25, QStringLiteral("&Close"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(closeIcon());
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
     redOutput = makeControl<TRichEdit>(this, QStringLiteral("redOutput"), 199, 18, 266, 343);

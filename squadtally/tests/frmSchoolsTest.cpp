@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTextBlock>
 
 namespace {
@@ -69,6 +70,11 @@ TEST_F(SquadtallyTest, DesignAsLaidOut)
     EXPECT_EQ(f->size(), QSize(490, 411));
     EXPECT_EQ(f->BitBtn1->geometry(), QRect(288, 378, 75, 25));
     EXPECT_EQ(f->BitBtn1->text(), QStringLiteral("&Close"));
+    // The close picture is the style's own, at each size it has.
+    const QIcon styles = f->style()->standardIcon(QStyle::SP_DialogCloseButton);
+    ASSERT_FALSE(f->BitBtn1->icon().isNull());
+    for (const QSize size : styles.availableSizes())
+        EXPECT_EQ(f->BitBtn1->icon().pixmap(size).toImage(), styles.pixmap(size).toImage()) << size.width();
     EXPECT_EQ(f->redOutput->geometry(), QRect(199, 18, 266, 343));
     EXPECT_TRUE(output().isEmpty());
     const std::tuple<QGroupBox*, QRect, const char*, QPushButton*, QRect, const char*> groups[] = {
