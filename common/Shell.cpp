@@ -6,16 +6,12 @@
 #include "Exceptions.h"
 #include "Failure.h"
 #include "FormatSettings.h"
-#include "Picture.h"
 #include "Random.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QImage>
-#include <QPixmap>
-#include <QPixmapCache>
 
 #include <memory>
 
@@ -84,44 +80,12 @@ QString startupErrorText(const QString& module, std::exception_ptr failure)
     }
 }
 
-// A value as the pixmap cache's keys spell it: each byte as two hexadecimal digits, the low
-// one first, lowest byte first.
-template <typename T>
-QString cacheKeyDigits(T value)
-{
-    QString digits;
-    for (size_t i = 0; i < sizeof value; ++i) {
-        const unsigned byte = (value >> (8 * i)) & 0xffu;
-        digits += QChar(u"0123456789abcdef"[byte & 0xf]);
-        digits += QChar(u"0123456789abcdef"[byte >> 4]);
-    }
-    return digits;
-}
-
-// The style draws each group box's frame from a picture it reads by file name, and Qt reads a
-// picture by name only after asking every image plugin whether it knows the format, which
-// loads them all: a tenth of a window's start-up. The picture is read here with its format
-// known and left in the pixmap cache under the key Qt looks it up by (its path, time, size
-// and kind). Should a later Qt spell the key otherwise, the style reads it itself, as before.
-void preloadStylePictures()
-{
-    const QFileInfo info(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
-    const QImage image = info.exists() ? loadImage(info.filePath()) : QImage();
-    if (image.isNull())
-        return;
-    const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath()
-        + cacheKeyDigits(quint32(info.lastModified().toSecsSinceEpoch())) + cacheKeyDigits(quint64(info.size()))
-        + cacheKeyDigits(quint32(0));
-    QPixmapCache::insert(key, QPixmap::fromImage(image));
-}
-
 } // namespace
 
 Shell::Shell(const QString& executablePath) : m_title(titleFromExecutable(executablePath))
 {
     setApplicationTitle(m_title);
     substituteFonts();
-    preloadStylePictures();
     installChoiceAccessibility();
 }
 

@@ -36,6 +36,7 @@ QGroupBox* makeGroupBox(QWidget* parent, const QString& name, QRect place, const
     auto* box = makeControl<QGroupBox>(parent, name, place.left(), place.top(), place.width(),
                                        place.height());
     box->setTitle(caption);
+    prepareGroupBoxFrame();
     return box;
 }
 

@@ -4,8 +4,6 @@
 #include "Exceptions.h"
 #include "LessonTest.h"
 
-#include <QFile>
-#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -129,20 +127,6 @@ TEST(ShellTitle, ComesFromTheExecutableName)
                               TitleCase{"/opt/x/TwinPanes", "Twinpanes"}}) {
         EXPECT_EQ(Shell::titleFromExecutable(QString::fromLatin1(c.path)), QString::fromLatin1(c.title));
     }
-}
-
-TEST_F(ShellTest, TheStylesGroupBoxFrameIsReadWithoutLoadingEveryImagePlugin)
-{
-    const auto pluginsLoaded = [] {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
-    };
-    ASSERT_FALSE(pluginsLoaded());
-    start(QStringLiteral("/opt/lesson/Probe"), [](Shell&) {});
-    // The style reads the frame by file name, as here; it comes from the pixmap cache.
-    const QPixmap frame(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
-    EXPECT_FALSE(frame.isNull());
-    EXPECT_FALSE(pluginsLoaded());
 }
 
 TEST_F(ShellTest, CreatesInOrderAndShowsOnlyTheMainForm)

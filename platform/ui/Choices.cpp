@@ -1,5 +1,7 @@
 #include "Choices.h"
 
+#include "Controls.h"
+
 #include "StringList.h"
 
 #include <QAccessible>
@@ -103,6 +105,7 @@ QString TRadioItems::Strings(int index) const
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
     installChoiceAccessibility();
+    prepareGroupBoxFrame();
     // The chosen item follows the checked button however it came to be checked: a click,
     // the keyboard or assistive technology. Only ItemIndex set in code raises nothing.
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {

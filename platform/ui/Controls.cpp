@@ -1,6 +1,12 @@
 #include "Controls.h"
 
+#include "Picture.h"
+
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 
 QFont fontOf(const QWidget* parent, int pixels, bool bold)
@@ -58,4 +64,38 @@ TPanel* makePanel(QWidget* parent, const QString& name, int left, int top, int w
     auto* panel = makeControl<TPanel>(parent, name, left, top, width, height);
     panel->setText(caption);
     return panel;
+}
+
+namespace {
+
+// A value as the pixmap cache's keys spell it: each byte as two hexadecimal digits, the low
+// one first, lowest byte first.
+template <typename T>
+QString cacheKeyDigits(T value)
+{
+    QString digits;
+    for (size_t i = 0; i < sizeof value; ++i) {
+        const unsigned byte = (value >> (8 * i)) & 0xffu;
+        digits += QChar(u"0123456789abcdef"[byte & 0xf]);
+        digits += QChar(u"0123456789abcdef"[byte >> 4]);
+    }
+    return digits;
+}
+
+} // namespace
+
+void prepareGroupBoxFrame()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    const QFileInfo info(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    const QImage image = info.exists() ? loadImage(info.filePath()) : QImage();
+    if (image.isNull())
+        return;
+    const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath()
+        + cacheKeyDigits(quint32(info.lastModified().toSecsSinceEpoch())) + cacheKeyDigits(quint64(info.size()))
+        + cacheKeyDigits(quint32(0));
+    QPixmapCache::insert(key, QPixmap::fromImage(image));
 }

@@ -23,6 +23,14 @@ W* makeControl(QWidget* parent, const QString& name, int left, int top, int widt
 QFont fontOf(const QWidget* parent, int pixels, bool bold = false);
 QFont fontNamed(const QString& family, int pixels, bool bold = false);
 
+// The style draws each group box's frame from a picture it reads by file name, and Qt reads a
+// picture by name only after asking every image plugin whether it knows the format, which
+// loads them all: a tenth of a window's start-up. This reads the picture once with its format
+// known and leaves it in the pixmap cache under the key Qt looks it up by (its path, time, size
+// and kind); should a later Qt spell the key otherwise, the style reads it itself, as before.
+// Called where group boxes are made, so windows without one do not read it at all.
+void prepareGroupBoxFrame();
+
 // A label sized to its caption.
 QLabel* makeLabel(QWidget* parent, const QString& name, int left, int top, const QString& caption);
 QPushButton* makeButton(QWidget* parent, const QString& name, int left, int top, int width,

@@ -6,6 +6,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -130,6 +132,22 @@ TEST_F(RadioGroupTest, ArrowKeysMoveTheChoiceAndRaiseTheClick)
     QTest::keyClick(group.button(0), Qt::Key_Down);
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(RadioGroupFrame, IsDrawnWithoutLoadingEveryImagePlugin)
+{
+    const auto pluginsLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    ASSERT_FALSE(pluginsLoaded());
+    TRadioGroup group;
+    group.setTitle(QStringLiteral("Sort"));
+    group.resize(120, 60);
+    QImage drawn(group.size(), QImage::Format_ARGB32);
+    group.render(&drawn);
+    // The frame, which the style reads by file name, came from the pixmap cache.
+    EXPECT_FALSE(pluginsLoaded());
 }
 
 TEST(CheckBoxPick, EveryKindOfPickTicksAndRaisesTheClick)
