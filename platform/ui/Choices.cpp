@@ -1,7 +1,6 @@
 #include "Choices.h"
 
 #include "Controls.h"
-
 #include "StringList.h"
 
 #include <QAccessible>
