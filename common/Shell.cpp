@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -157,8 +158,13 @@ int runProgram(int argc, char** argv, const std::function<void(Shell&)>& createA
     if (!qApp)
         owned = std::make_unique<ShellApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (owned)
+    if (owned) {
         setFormatSettings(FormatSettings::fromSystem());
+        // Qt splits a tall fill among the threads of the global pool, one per core, all
+        // started at the first paint. These windows are small: one worker draws them as
+        // fast, and the program starts without the others' stacks and start-up.
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
 
     const QString executable = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("program");
     Shell shell(executable);
