@@ -14,7 +14,10 @@
 #include <QFontDatabase>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -155,8 +158,14 @@ int runProgram(int argc, char** argv, const std::function<void(Shell&)>& createA
 {
     Randomize();
     std::unique_ptr<QApplication> owned;
-    if (!qApp)
+    std::thread fontConfiguration;
+    if (!qApp) {
+        // Reading the font configuration and the font caches takes some 15 ms, a tenth of a
+        // window's start-up, and needs nothing of Qt: it runs while Qt connects to the
+        // display and loads its plugins, and the first font asked for finds it done.
+        fontConfiguration = std::thread([] { FcInit(); });
         owned = std::make_unique<ShellApplication>(argc, argv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     if (owned) {
         setFormatSettings(FormatSettings::fromSystem());
@@ -167,6 +176,8 @@ int runProgram(int argc, char** argv, const std::function<void(Shell&)>& createA
     }
 
     const QString executable = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("program");
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     Shell shell(executable);
     try {
         createAll(shell);
