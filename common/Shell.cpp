@@ -158,12 +158,11 @@ int runProgram(int argc, char** argv, const std::function<void(Shell&)>& createA
 {
     Randomize();
     std::unique_ptr<QApplication> owned;
-    std::thread fontConfiguration;
     if (!qApp) {
         // Reading the font configuration and the font caches takes some 15 ms, a tenth of a
         // window's start-up, and needs nothing of Qt: it runs while Qt connects to the
-        // display and loads its plugins, and the first font asked for finds it done.
-        fontConfiguration = std::thread([] { FcInit(); });
+        // display and loads its plugins, which takes longer, so the first font finds it done.
+        const std::jthread fontConfiguration([] { FcInit(); });
         owned = std::make_unique<ShellApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
@@ -176,8 +175,6 @@ int runProgram(int argc, char** argv, const std::function<void(Shell&)>& createA
     }
 
     const QString executable = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("program");
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
     Shell shell(executable);
     try {
         createAll(shell);
