@@ -1,94 +1,18 @@
-#include "SqlDialect.h"
+#include "JetValues.h"
 
 #include "DataConvert.h"
 #include "DateUtils.h"
-#include "Exceptions.h"
 #include "Format.h"
 #include "FormatSettings.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <new>
 
-// The engine's functions, registered on each connection. Each takes null to null.
+using namespace jetfn;
+
+// The engine's first functions: arithmetic and joining, text, the parts of a date, rounding,
+// Format, Now and Date.
 namespace {
-
-constexpr const char* typeMismatch = "Data type mismatch in criteria expression.";
-constexpr const char* badArgument = "Invalid procedure call or argument.";
-
-QString textArg(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context* ctx, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-bool anyNull(int argc, sqlite3_value** argv)
-{
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    return false;
-}
-
-// A number from a numeric value or a text that reads as one.
-bool numberOf(sqlite3_value* v, double& number, bool* whole = nullptr, sqlite3_int64* integer = nullptr)
-{
-    const int type = sqlite3_value_numeric_type(v);
-    if (type == SQLITE_INTEGER) {
-        if (whole)
-            *whole = true;
-        if (integer)
-            *integer = sqlite3_value_int64(v);
-        number = double(sqlite3_value_int64(v));
-        return true;
-    }
-    if (type == SQLITE_FLOAT) {
-        if (whole)
-            *whole = false;
-        number = sqlite3_value_double(v);
-        return true;
-    }
-    return false;
-}
-
-// A date-time value from ISO-8601 text or a day number.
-bool dateOf(sqlite3_value* v, double& dateTime)
-{
-    const int type = sqlite3_value_type(v);
-    if (type == SQLITE_TEXT)
-        return dataconvert::isoToDateTime(textArg(v), dateTime);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        dateTime = sqlite3_value_double(v);
-        return true;
-    }
-    return false;
-}
-
-bool isText(sqlite3_value* v)
-{
-    const int type = sqlite3_value_type(v);
-    return type == SQLITE_TEXT || type == SQLITE_BLOB;
-}
-
-// A date is stored as ISO-8601 text; a number of days is a number or a text that reads as one.
-bool isDate(sqlite3_value* v, double& dateTime)
-{
-    return sqlite3_value_type(v) == SQLITE_TEXT && dataconvert::isoToDateTime(textArg(v), dateTime);
-}
-
-void resultDate(sqlite3_context* ctx, double dateTime)
-{
-    resultText(ctx, dataconvert::dateTimeToIso(dateTime));
-}
 
 // Adds or subtracts two numbers; whole numbers stay whole unless the result overflows.
 void resultArithmetic(sqlite3_context* ctx, sqlite3_value* left, sqlite3_value* right, bool add)
@@ -347,37 +271,10 @@ void jetDate(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, dataconvert::dateTimeToIso(Date()));
 }
 
-using Callback = void (*)(sqlite3_context*, int, sqlite3_value**);
-
-// A failure must never leave a callback as an exception: SQLite is C and would be left
-// half-way through the statement. Reported as the function's error, it fails the statement,
-// and SQLite undoes whatever the statement had already changed.
-template <Callback call>
-void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    try {
-        call(ctx, argc, argv);
-    } catch (const Exception& e) {
-        sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(ctx);
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    } catch (...) {
-        sqlite3_result_error(ctx, "Unexpected failure in a function of the statement.", -1);
-    }
-}
-
 } // namespace
 
-void registerJetFunctions(sqlite3* db)
+void jetfn::registerBasicFunctions(sqlite3* db)
 {
-    struct Function {
-        const char* name;
-        int arguments;
-        Callback call;
-        bool deterministic;
-    };
     static const Function functions[] = {
         {"jet_plus", 2, guarded<jetPlus>, true},
         {"jet_minus", 2, guarded<jetMinus>, true},
@@ -399,8 +296,5 @@ void registerJetFunctions(sqlite3* db)
         {"jet_now", 0, guarded<jetNow>, false},
         {"jet_date", 0, guarded<jetDate>, false},
     };
-    for (const Function& f : functions)
-        sqlite3_create_function_v2(db, f.name, f.arguments,
-                                   SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
-                                   nullptr, f.call, nullptr, nullptr, nullptr);
+    registerFunctions(db, functions);
 }

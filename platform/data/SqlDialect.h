@@ -24,6 +24,9 @@
 // would read with another meaning, fails with EOleException instead of running: an
 // unterminated literal, an operator other than = < > <= >= <> + - * / &, MOD, TOP, and a
 // call of any other function ("Undefined function 'X' in expression.").
+// The translation is one, in parts: SqlTokens reads the text, SqlShape rewrites the
+// statement's shape, SqlFunctionNames knows the functions; the functions themselves are
+// registered by families (JetValues.h).
 QString translateJetSql(const QString& statement);
 
 // The names of the parameters (":name") of a statement, in order of first appearance,

@@ -1,0 +1,433 @@
+#include "SqlShape.h"
+
+#include "Collation.h"
+#include "SqlFunctionNames.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace jetsql {
+
+namespace {
+
+// The operators of the dialect; SQLite has more (||, %, <<, ~, ...) that the engine lacks.
+bool isDialectOperator(const QString& op)
+{
+    static const QSet<QString> operators{
+        QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+        QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("+"), QStringLiteral("-"),
+        QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("&")};
+    return operators.contains(op);
+}
+
+// Statements that define tables, whose column types take sizes ("TEXT(50)").
+bool isDefinition(const std::vector<Token>& tokens)
+{
+    for (const Token& t : tokens) {
+        if (t.kind == Tok::Space || t.kind == Tok::Comment)
+            continue;
+        const QString upper = t.text.toUpper();
+        return t.kind == Tok::Word
+               && (upper == QLatin1String("CREATE") || upper == QLatin1String("ALTER")
+                   || upper == QLatin1String("DROP"));
+    }
+    return false;
+}
+
+} // namespace
+
+// Words that end an operand: the additive chains and comparisons stop at them.
+bool isBoundaryWord(const QString& word)
+{
+    static const QSet<QString> words{
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"),
+        QStringLiteral("LIKE"), QStringLiteral("GLOB"), QStringLiteral("IS"),
+        QStringLiteral("IN"), QStringLiteral("BETWEEN"), QStringLiteral("AS"),
+        QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("BY"),
+        QStringLiteral("HAVING"), QStringLiteral("ON"), QStringLiteral("JOIN"),
+        QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("FULL"), QStringLiteral("USING"), QStringLiteral("UNION"),
+        QStringLiteral("ALL"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("DISTINCT"), QStringLiteral("SET"), QStringLiteral("VALUES"),
+        QStringLiteral("INTO"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("INSERT"), QStringLiteral("CASE"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"),
+        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("LIMIT"),
+        QStringLiteral("OFFSET"), QStringLiteral("ESCAPE"), QStringLiteral("EXISTS"),
+        QStringLiteral("DEFAULT")};
+    return words.contains(word.toUpper());
+}
+
+bool isComparison(const QString& op)
+{
+    return op == u'=' || op == QLatin1String("==") || op == u'<' || op == u'>'
+           || op == QLatin1String("<=") || op == QLatin1String(">=")
+           || op == QLatin1String("<>") || op == QLatin1String("!=");
+}
+
+// Pass one: literals, names and words that map one to one. What the dialect does not have,
+// or what SQLite would run with another meaning, is refused here.
+std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement)
+{
+    const bool definition = isDefinition(tokens);
+    std::vector<Token> out;
+    auto nextSolid = [&](size_t i) {
+        size_t j = i + 1;
+        while (j < tokens.size() && (tokens[j].kind == Tok::Space || tokens[j].kind == Tok::Comment))
+            ++j;
+        return j;
+    };
+    auto previousSolid = [&]() -> const Token* {
+        for (auto it = out.rbegin(); it != out.rend(); ++it)
+            if (it->kind != Tok::Space && it->kind != Tok::Comment)
+                return &*it;
+        return nullptr;
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        Token t = tokens[i];
+        if (t.kind == Tok::Comment)
+            t.kind = Tok::Space;
+        if (t.kind == Tok::Op && !isDialectOperator(t.text))
+            syntaxError(QStringLiteral("operator %1 is not supported").arg(t.text), statement);
+        if (t.kind == Tok::Word) {
+            const QString upper = t.text.toUpper();
+            const size_t j = nextSolid(i);
+            const bool call = j < tokens.size() && tokens[j].kind == Tok::Open;
+            const Token* before = previousSolid();
+            const bool qualified = before && before->kind == Tok::Dot;
+            const bool afterInto = before && before->kind == Tok::Word
+                                   && before->text.compare(QLatin1String("INTO"), Qt::CaseInsensitive) == 0;
+            if (!qualified && (upper == QLatin1String("MOD")
+                               || (upper == QLatin1String("TOP") && before
+                                   && before->text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)))
+                syntaxError(QStringLiteral("%1 is not supported").arg(upper), statement);
+            if (!qualified && call && !definition && !afterInto && !isBoundaryWord(t.text) && !isKnownCall(upper))
+                throw EOleException(QStringLiteral("Undefined function '%1' in expression.").arg(t.text));
+            if (!qualified && call && functionNames().contains(upper)) {
+                t.text = functionNames().value(upper);
+            } else if (!qualified && !call && (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))) {
+                t = {Tok::Number, upper == QLatin1String("TRUE") ? QStringLiteral("-1") : QStringLiteral("0")};
+            } else if (upper == QLatin1String("DELETE") && j < tokens.size()
+                       && tokens[j].kind == Tok::Op && tokens[j].text == u'*') {
+                out.push_back(t);
+                i = j;   // DELETE * FROM: the star names no columns
+                continue;
+            }
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+namespace {
+
+// Pass two: one level of parentheses at a time. The terms of an additive chain are joined by
+// calls of jet_plus and jet_minus, which know dates; "&" joins the chains' values as texts
+// (jet_concat), binding looser than "+" and "-" and tighter than comparisons; the right side of a comparison and each ORDER BY / GROUP BY term
+// compare text without regard to case.
+class Rewriter {
+public:
+    Rewriter(const std::vector<Token>& tokens, const QString& statement)
+        : m_tokens(tokens), m_statement(statement), m_definition(isDefinition(tokens)) {}
+
+    QString level(size_t begin, size_t end, size_t* stop = nullptr)
+    {
+        Level state;
+        state.folding = !m_definition;
+        state.statement = &m_statement;
+        size_t i = begin;
+        while (i < end) {
+            const Token& t = m_tokens[i];
+            switch (t.kind) {
+            case Tok::Space:
+            case Tok::Comment:
+                break;
+            case Tok::Open: {
+                // Nesting deeper than any statement needs is refused before it can exhaust
+                // the stack.
+                if (m_depth == maxNesting)
+                    syntaxError(QStringLiteral("nested too deeply"), m_statement);
+                ++m_depth;
+                size_t close = 0;
+                const QString inner = level(i + 1, end, &close);
+                --m_depth;
+                if (close >= end)
+                    syntaxError(QStringLiteral("missing )"), m_statement);
+                const QString group = u'(' + inner + u')';
+                if (state.lastWasCallable && !state.term.isEmpty())
+                    state.term.last() += group;
+                else
+                    state.operand(group, false);
+                state.lastWasCallable = false;
+                state.operandEnds = true;
+                i = close;
+                break;
+            }
+            case Tok::Close:
+                if (stop) {
+                    state.finish();
+                    *stop = i;
+                    return state.result();
+                }
+                syntaxError(QStringLiteral("extra )"), m_statement);
+            case Tok::Dot:
+                if (state.term.isEmpty())
+                    syntaxError(QStringLiteral("misplaced ."), m_statement);
+                state.term.last() += u'.';
+                state.joinNext = true;
+                break;
+            case Tok::Word:
+                if (!state.joinNext && isBoundaryWord(t.text))
+                    state.boundary(t.text.toUpper(), false);
+                else
+                    state.operand(t.text, true);
+                break;
+            case Tok::Op:
+                if (state.joinNext) {
+                    state.operand(t.text, false);
+                } else if (t.text == u'+' || t.text == u'-') {
+                    state.additive(t.text[0]);
+                } else if (t.text == u'&') {
+                    state.concat();
+                } else if (isComparison(t.text)) {
+                    state.boundary(t.text, true);
+                } else if (t.text == u'/') {
+                    state.glue(QStringLiteral("* 1.0 /"));   // division never drops the fraction
+                } else {
+                    state.glue(t.text);
+                }
+                break;
+            case Tok::Comma:
+                state.boundary(QStringLiteral(","), false);
+                break;
+            case Tok::Semi:
+                state.boundary(QStringLiteral(";"), false);
+                break;
+            default:
+                state.operand(t.text, false);
+                break;
+            }
+            ++i;
+        }
+        if (stop) {
+            *stop = end;
+            syntaxError(QStringLiteral("missing )"), m_statement);
+        }
+        state.finish();
+        return state.result();
+    }
+
+private:
+    struct Level {
+        QStringList out;
+        QStringList term;
+        QString chain;
+        QChar pendingOp;
+        bool operandEnds = false;
+        bool lastWasCallable = false;
+        bool joinNext = false;
+        bool wrapCompare = false;
+        bool inSet = false;
+        bool sortTerms = false;
+        bool folding = true;       // text compares by the connection's collation
+        bool orderTerms = false;   // the sort terms are ORDER BY's, not GROUP BY's
+        QStringList tieBreaks;     // ORDER BY's terms again, compared exactly
+        QString previousWord;
+        QStringList joined;   // the operands of "&" before the current one
+        const QString* statement = nullptr;
+
+        void operand(const QString& text, bool callable)
+        {
+            if (joinNext && !term.isEmpty()) {
+                term.last() += text;
+                joinNext = false;
+            } else {
+                term << text;
+            }
+            operandEnds = true;
+            lastWasCallable = callable;
+        }
+        void glue(const QString& text)
+        {
+            term << text;
+            operandEnds = false;
+            lastWasCallable = false;
+        }
+        void additive(QChar op)
+        {
+            if (!operandEnds) {   // a sign
+                glue(QString(op));
+                return;
+            }
+            const QString value = term.join(u' ');
+            chain = pendingOp.isNull() ? value : combine(chain, pendingOp, value);
+            pendingOp = op;
+            term.clear();
+            operandEnds = false;
+            lastWasCallable = false;
+        }
+        static QString combine(const QString& left, QChar op, const QString& right)
+        {
+            const QString call = op == u'+' ? QStringLiteral("jet_plus(%1, %2)") : QStringLiteral("jet_minus(%1, %2)");
+            return call.arg(left, right);
+        }
+        QString additiveValue() const
+        {
+            const QString value = term.join(u' ');
+            return pendingOp.isNull() ? value : combine(chain, pendingOp, value);
+        }
+        void concat()
+        {
+            if (!operandEnds)
+                syntaxError(QStringLiteral("missing operand before &"), *statement);
+            joined << additiveValue();
+            term.clear();
+            chain.clear();
+            pendingOp = QChar();
+            operandEnds = false;
+            lastWasCallable = false;
+        }
+        QString joinedValue()
+        {
+            QString value = additiveValue();
+            if (joined.isEmpty())
+                return value;
+            if (value.isEmpty())
+                syntaxError(QStringLiteral("missing operand after &"), *statement);
+            QString left = joined.takeFirst();
+            for (const QString& right : std::as_const(joined))
+                left = QStringLiteral("jet_concat(%1, %2)").arg(left, right);
+            joined.clear();
+            return QStringLiteral("jet_concat(%1, %2)").arg(left, value);
+        }
+        void flush()
+        {
+            QString value = joinedValue();
+            if (!value.isEmpty()) {
+                if (folding && wrapCompare) {
+                    value = u'(' + value + u')' + textCollation();
+                } else if (folding && sortTerms && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) {
+                    if (orderTerms)
+                        tieBreaks << value + QStringLiteral(" COLLATE BINARY");
+                    value += textCollation();
+                }
+                out << value;
+            }
+            term.clear();
+            chain.clear();
+            pendingOp = QChar();
+            operandEnds = false;
+            lastWasCallable = false;
+            wrapCompare = false;
+        }
+        static QString textCollation()
+        {
+            static const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(jetCollationName);
+            return collate;
+        }
+        // Rows that tie when text is folded are ordered by their exact texts after every
+        // term, so that the order never varies, and the second term still decides between
+        // "Élan Zed" and "élan Abe".
+        void endOrderTerms()
+        {
+            if (!tieBreaks.isEmpty())
+                out << QStringLiteral(",") << tieBreaks.join(QStringLiteral(" , "));
+            tieBreaks.clear();
+        }
+        void finish()
+        {
+            flush();
+            endOrderTerms();
+        }
+        // The number of columns of a DISTINCT listing that can be grouped instead; 0 for any
+        // other statement, and for listings with "*", aggregates, grouping or a union.
+        int distinctColumns() const
+        {
+            const qsizetype from = out.indexOf(QStringLiteral("FROM"));
+            if (!folding || from < 0 || out.size() < 3 || out[0] != QLatin1String("SELECT")
+                || out[1] != QLatin1String("DISTINCT"))
+                return 0;
+            static const QRegularExpression aggregate(QStringLiteral("\\b(COUNT|SUM|AVG|MIN|MAX)\\s*\\("),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            static const QStringList refused{QStringLiteral("GROUP"), QStringLiteral("HAVING"), QStringLiteral("UNION"),
+                                             QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
+            int columns = 1;
+            for (qsizetype k = 2; k < from; ++k) {
+                if (out[k] == u',')
+                    ++columns;
+                else if (out[k] == u'*' || out[k].endsWith(QLatin1String(".*")) || out[k].contains(aggregate))
+                    return 0;
+            }
+            return std::any_of(out.begin(), out.end(), [](const QString& w) { return refused.contains(w); }) ? 0 : columns;
+        }
+        // A DISTINCT listing becomes a grouping on its columns by number, so that rows that
+        // differ only in case count once, while the columns keep their names and types.
+        QString result() const
+        {
+            const int columns = distinctColumns();
+            if (columns == 0)
+                return out.join(u' ');
+            QStringList grouping;
+            for (int c = 1; c <= columns; ++c)
+                grouping << QString::number(c) + textCollation();
+            QStringList words = out;
+            words.removeAt(1);
+            qsizetype at = words.indexOf(QStringLiteral("ORDER"));
+            if (at < 0)
+                at = words.last() == u';' ? words.size() - 1 : words.size();
+            words.insert(at, QStringLiteral("GROUP BY ") + grouping.join(QStringLiteral(" , ")));
+            return words.join(u' ');
+        }
+        void boundary(const QString& text, bool comparison)
+        {
+            flush();
+            // IN and BETWEEN compare with the collation of their left operand.
+            if (folding && (text == QLatin1String("IN") || text == QLatin1String("BETWEEN"))) {
+                qsizetype k = out.size() - 1;
+                if (k >= 0 && out[k] == QLatin1String("NOT"))
+                    --k;
+                if (k >= 0 && !isBoundaryWord(out[k]) && !out[k].endsWith(textCollation()))
+                    out[k] = u'(' + out[k] + u')' + textCollation();
+            }
+            const bool direction = text == QLatin1String("ASC") || text == QLatin1String("DESC");
+            if (sortTerms && orderTerms && direction && !tieBreaks.isEmpty())
+                tieBreaks.last() += u' ' + text;
+            else if (text != QLatin1String(",") && !direction)
+                endOrderTerms();
+            out << text;
+            if (text == QLatin1String("SET"))
+                inSet = true;
+            else if (text == QLatin1String("WHERE"))
+                inSet = false;
+            if (text == QLatin1String("BY")
+                && (previousWord == QLatin1String("ORDER") || previousWord == QLatin1String("GROUP"))) {
+                sortTerms = true;
+                orderTerms = previousWord == QLatin1String("ORDER");
+            } else if (text != QLatin1String(",") && text != QLatin1String("ASC") && text != QLatin1String("DESC"))
+                sortTerms = false;
+            // An assignment of SET compares nothing.
+            wrapCompare = comparison && !(inSet && text == u'=');
+            previousWord = text;
+        }
+    };
+
+    static constexpr int maxNesting = 200;
+    const std::vector<Token>& m_tokens;
+    const QString& m_statement;
+    int m_depth = 0;
+    // A definition is stored in the file, where the connection's collation is unknown.
+    const bool m_definition;
+};
+
+} // namespace
+
+QString rewriteStatement(const std::vector<Token>& tokens, const QString& statement)
+{
+    return Rewriter(tokens, statement).level(0, tokens.size());
+}
+
+} // namespace jetsql
