@@ -7,9 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <unistd.h>
 
 namespace {
 
@@ -21,25 +18,6 @@ const char usage[] =
     "original is kept beside it as NAME.access.EXT. With OUT the result is a new file OUT and\n"
     "FILE is left alone; an existing OUT is not replaced.\n"
     "Exit status: 0 converted, 1 the file could not be converted, 2 wrong arguments.\n";
-
-// Converts into a new file OUT: written beside it under a scratch name, then linked in
-// under its own name, which fails rather than replace a file that appeared meanwhile.
-accessdb::ConversionReport convertInto(const QString& source, const QString& target)
-{
-    const QString shown = QDir::toNativeSeparators(target);
-    if (QFileInfo::exists(target))
-        throw EInOutError(QStringLiteral("'%1' already exists; give a name that is not taken").arg(shown));
-    const QFileInfo info(target);
-    QTemporaryFile scratch(info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".XXXXXX.converting")));
-    if (!scratch.open())
-        throw EInOutError(QStringLiteral("'%1' cannot be written: %2").arg(shown, scratch.errorString()));
-    scratch.close();
-    accessdb::ConversionReport report = accessdb::convertAccessFile(source, scratch.fileName());
-    if (::link(QFile::encodeName(scratch.fileName()).constData(), QFile::encodeName(target).constData()) != 0
-        && !QFile::copy(scratch.fileName(), target))
-        throw EInOutError(QStringLiteral("'%1' cannot be written").arg(shown));
-    return report;
-}
 
 } // namespace
 
@@ -65,9 +43,13 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return 1;
     }
     try {
-        const accessdb::ConversionReport report = arguments.size() == 2 ? convertInto(source, arguments[1])
-                                                                       : accessdb::convertInPlace(source);
-        for (const QString& line : accessdb::describe(report))
+        const std::optional<accessdb::ConversionReport> report =
+            arguments.size() == 2 ? accessdb::convertIntoNewFile(source, arguments[1]) : accessdb::convertInPlace(source);
+        if (!report) {
+            out << QStringLiteral("'%1' was converted meanwhile by another program; nothing more was done\n").arg(shown);
+            return 0;
+        }
+        for (const QString& line : accessdb::describe(*report))
             out << line << '\n';
         if (arguments.size() == 2)
             out << QStringLiteral("  written to '%1'\n").arg(QDir::toNativeSeparators(arguments[1]));

@@ -1,12 +1,13 @@
 #include "AccessOpen.h"
 
+#include "ConversionProcess.h"
+#include "ConversionTarget.h"
 #include "Exceptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -90,14 +91,25 @@ Kept keepOriginal(const QString& path)
                             .arg(shown(path), shown(keptName(path))));
 }
 
-bool syncFile(const QString& path)
+// Removes a scratch file when the conversion does not get to put it in place.
+class RemovedUnlessKept {
+public:
+    explicit RemovedUnlessKept(QString path) : m_path(std::move(path)) {}
+    ~RemovedUnlessKept()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    void keep() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+// Long enough for the conversion another program runs to end or be stopped at its limit.
+int lockWait(const QString& source)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return 2 * conversionTimeLimit(source) + 5000;
 }
 
 void report(const ConversionReport& conversion)
@@ -124,32 +136,85 @@ QString keptName(const QString& path, int attempt)
     return QDir::cleanPath(info.dir().filePath(name));
 }
 
-ConversionReport convertInPlace(const QString& path)
+std::optional<ConversionReport> convertInPlace(const QString& path)
 {
     const QFileInfo info(path);
-    QTemporaryFile scratch(info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".XXXXXX.converting")));
-    if (!scratch.open())
-        throw EOleException(QStringLiteral("Cannot convert the Access file '%1': no file can be written in '%2': %3.")
-                                .arg(shown(path), shown(info.absolutePath()), scratch.errorString()));
-    scratch.close();
-    ConversionReport conversion = convertAccessFile(path, scratch.fileName());
+    auto cannot = [&](const QString& why) {
+        return EOleException(QStringLiteral("Cannot convert the Access file '%1': %2.").arg(shown(path), why));
+    };
+    const ConversionLock lock(path, lockWait(path));
+    if (!lock.held()) {
+        if (lock.timedOut())
+            throw cannot(lock.error());
+        throw cannot(QStringLiteral("no file can be written in '%1': %2").arg(shown(info.absolutePath()), lock.error()));
+    }
+    // Another program converted it while this one waited: its result is what opens.
+    if (!isAccessFile(path))
+        return std::nullopt;
+    removeStaleScratch(path);
+    QString error;
+    const QString scratch = createScratch(path, error);
+    if (scratch.isEmpty())
+        throw cannot(QStringLiteral("no file can be written in '%1': %2").arg(shown(info.absolutePath()), error));
+    RemovedUnlessKept guard(scratch);
+    ConversionReport conversion = convertAccessFile(path, scratch);
     // The converted file is shared as the original was, and the programs write to it.
-    QFile::setPermissions(scratch.fileName(), QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    if (!syncFile(scratch.fileName()))
-        throw EOleException(QStringLiteral("Cannot convert the Access file '%1': the converted database cannot be "
-                                           "saved: %2.").arg(shown(path), systemError()));
+    QFile::setPermissions(scratch, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    if (!syncFile(scratch))
+        throw cannot(QStringLiteral("the converted database cannot be saved: %1").arg(systemError()));
 
     const Kept kept = keepOriginal(path);
-    if (::rename(QFile::encodeName(scratch.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) != 0) {
         const QString why = systemError();
         if (kept.made)
             QFile::remove(kept.path);
-        throw EOleException(QStringLiteral("Cannot convert the Access file '%1': the converted database cannot "
-                                           "take its place: %2.").arg(shown(path), why));
+        throw cannot(QStringLiteral("the converted database cannot take its place: %1").arg(why));
     }
-    scratch.setAutoRemove(false);
+    guard.keep();
+    syncFolder(info.absolutePath());
     conversion.keptAs = kept.path;
     return conversion;
+}
+
+ConversionReport convertIntoNewFile(const QString& source, const QString& target)
+{
+    const QString shownTarget = shown(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    auto taken = [&] {
+        return EInOutError(QStringLiteral("'%1' already exists; give a name that is not taken").arg(shownTarget));
+    };
+    auto cannotWrite = [&](const QString& why) {
+        return EInOutError(QStringLiteral("'%1' cannot be written: %2").arg(shownTarget, why));
+    };
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw taken();
+    // A conversion of `source` in place that is under way ends first (in a folder that
+    // cannot be written, none can be).
+    const ConversionLock sourceLock(source, lockWait(source));
+    if (sourceLock.timedOut())
+        throw EOleException(QStringLiteral("Cannot read the Access file '%1': %2.").arg(shown(source), sourceLock.error()));
+    if (!isAccessFile(source))
+        throw EOleException(QStringLiteral("Cannot read the Access file '%1': another program converted it "
+                                           "meanwhile.").arg(shown(source)));
+    const ConversionLock lock(target, lockWait(source));
+    if (!lock.held())
+        throw cannotWrite(lock.error());
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw taken();
+    removeStaleScratch(target);
+    QString error;
+    const QString scratch = createScratch(target, error);
+    if (scratch.isEmpty())
+        throw cannotWrite(error);
+    RemovedUnlessKept guard(scratch);
+    ConversionReport report = convertAccessFile(source, scratch);
+    if (!syncFile(scratch))
+        throw cannotWrite(systemError());
+    // A link fails rather than replace a file that appeared meanwhile.
+    if (::link(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)
+        throw errno == EEXIST ? taken() : cannotWrite(systemError());
+    syncFolder(folder);
+    return report;
 }
 
 DatabaseFile::DatabaseFile(const QString& path, bool readOnly) : m_path(path)
@@ -157,9 +222,17 @@ DatabaseFile::DatabaseFile(const QString& path, bool readOnly) : m_path(path)
     if (!isAccessFile(path))
         return;
     if (!readOnly) {
-        report(convertInPlace(path));
+        if (const auto conversion = convertInPlace(path))
+            report(*conversion);
         return;
     }
+    // A reading connection waits for a conversion in place that is under way, where it can
+    // see one; in a folder it cannot write, none can be under way.
+    const ConversionLock lock(path, lockWait(path));
+    if (lock.timedOut())
+        throw EOleException(QStringLiteral("Cannot convert the Access file '%1': %2.").arg(shown(path), lock.error()));
+    if (!isAccessFile(path))
+        return;
     m_scratch = std::make_unique<QTemporaryDir>();
     if (!m_scratch->isValid())
         throw EOleException(QStringLiteral("Cannot convert the Access file '%1': no temporary folder: %2.")

@@ -5,16 +5,24 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 
 namespace accessdb {
 
-// Converts an Access file in place: the result is written to a temporary file beside it and
-// renamed over it only when complete; the original is kept byte for byte beside it
-// ("Health.mdb" as "Health.access.mdb"), and an existing file of that name is never
-// overwritten. On failure the file stays exactly as it was. Raises EOleException.
-ConversionReport convertInPlace(const QString& path);
+// Converts an Access file in place: the result is written to a scratch file beside it,
+// synced, and renamed over it only when complete; the original is kept byte for byte beside
+// it ("Health.mdb" as "Health.access.mdb"), and an existing file of that name is never
+// overwritten. On failure the file stays exactly as it was. One conversion of a file runs
+// at a time (ConversionTarget.h): a file that another program converted while this one
+// waited for it is left as it is, and nothing is returned. Raises EOleException.
+std::optional<ConversionReport> convertInPlace(const QString& path);
+
+// Converts `source` into the new file `target`, made with the user's umask; `source` is left
+// alone. Raises EInOutError when `target` exists or cannot be written, EOleException when
+// `source` cannot be read.
+ConversionReport convertIntoNewFile(const QString& source, const QString& target);
 
 // The name the original is kept under: ".access" before the extension, then "-2", "-3", ...
 // when `attempt` is past the first.

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,7 @@ void writeAll(int fd, const QByteArray& bytes)
 
 [[noreturn]] void runChild(int resultFd, int errorFd, const std::function<ConversionReport()>& work)
 {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The library writes its complaints to either stream; both are read here.
     ::dup2(errorFd, STDERR_FILENO);
     ::dup2(errorFd, STDOUT_FILENO);
@@ -171,12 +173,6 @@ ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int 
     return report;
 }
 
-// A few seconds, and more for a big file: a 3 MB file converts in well under one.
-int defaultTimeLimit(const QString& source)
-{
-    return 10000 + int(QFileInfo(source).size() / 1000);
-}
-
 // The two pipes a child reports through, closed on exec: [0] read, [1] write.
 struct Pipes {
     int result[2] = {-1, -1};
@@ -203,6 +199,12 @@ struct Pipes {
 };
 
 } // namespace
+
+int conversionTimeLimit(const QString& source)
+{
+    // A few seconds, and more for a big file: a 3 MB file converts in well under one.
+    return 10000 + int(QFileInfo(source).size() / 1000);
+}
 
 int reportConversion(int resultFd, const std::function<ConversionReport()>& work)
 {
@@ -246,7 +248,7 @@ ConversionReport convertApart(const QString& source, const std::function<Convers
     }
     pipes.closeWriteEnds();
     return awaitChild(source, pid, pipes.result[0], pipes.errors[0],
-                      timeLimitMs < 0 ? defaultTimeLimit(source) : timeLimitMs);
+                      timeLimitMs < 0 ? conversionTimeLimit(source) : timeLimitMs);
 }
 
 ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs)
@@ -265,8 +267,10 @@ ConversionReport convertWithReader(const QString& source, const QString& target,
     const QByteArray path = QFile::encodeName(program);
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
+    // The reader ends with this process; it checks that the one that started it still runs.
+    const QByteArray parent = QByteArray::number(::getpid());
     char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(from.constData()),
-                    const_cast<char*>(to.constData()), nullptr};
+                    const_cast<char*>(to.constData()), const_cast<char*>(parent.constData()), nullptr};
     std::fflush(nullptr);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
@@ -278,7 +282,7 @@ ConversionReport convertWithReader(const QString& source, const QString& target,
     }
     pipes.closeWriteEnds();
     return awaitChild(source, pid, pipes.result[0], pipes.errors[0],
-                      timeLimitMs < 0 ? defaultTimeLimit(source) : timeLimitMs);
+                      timeLimitMs < 0 ? conversionTimeLimit(source) : timeLimitMs);
 }
 
 } // namespace accessdb

@@ -24,6 +24,9 @@ ConversionReport convertWithReader(const QString& source, const QString& target,
 // folder, or in the build tree. Empty when it is nowhere.
 QString readerProgram();
 
+// How long a conversion of `source` may take before it is stopped, in milliseconds.
+int conversionTimeLimit(const QString& source);
+
 // The descriptor the reader program writes its report to.
 inline constexpr int readerResultFd = 3;
 
