@@ -377,6 +377,25 @@ TEST_F(FitrosterTest, InsertRefusedByTheDatabaseStaysPending)
     tbl().Cancel();
 }
 
+// Once the cause of a refusal is gone, pressing the button again adds one member, not the
+// refused one beside the new one.
+TEST_F(FitrosterTest, InsertAfterARefusalAddsOneMember)
+{
+    fileRows(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Members "
+                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    startProgram();
+    click(frmQuestion2->btn223);
+    EXPECT_EQ(host.takeTexts().size(), 1);
+    EXPECT_EQ(tbl().State(), DataSetState::Insert);
+    fileRows(db(), QStringLiteral("DROP TRIGGER refuse"));
+    click(frmQuestion2->btn223);
+    EXPECT_TRUE(host.takeTexts().isEmpty());
+    EXPECT_EQ(fileRows(db(), QStringLiteral("SELECT count(*) FROM Members WHERE MemberName = 'Anselm Ruddock'")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(tbl().RecordCount(), 15);
+    EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 15);
+}
+
 TEST_F(FitrosterTest, RestoreBringsBackTheBackupUnsorted)
 {
     startProgram();

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The cause kept for a transaction that closing the connection ended.
+const QString closedCause = QStringLiteral("\x01closed");
+
 // The parts of a connection string: "Key=Value;" pairs, a value possibly in quotes.
 std::vector<std::pair<QString, QString>> parseConnectionString(const QString& text)
 {
@@ -194,6 +197,8 @@ void TADOConnection::Close()
     if (!m_db)
         return;
     emit closing();
+    if (!m_levels.empty() && m_endCause.isEmpty() && !sqlite3_get_autocommit(m_db))
+        m_endCause = closedCause;
     releaseStatements();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -208,8 +213,11 @@ void TADOConnection::releaseStatements()
 
 QString TADOConnection::errorMessage() const
 {
-    return m_db ? providerMessage(QString::fromUtf8(sqlite3_errmsg(m_db)))
-                : QStringLiteral("The connection is closed");
+    if (!m_db)
+        return QStringLiteral("The connection is closed");
+    const QString message = providerMessage(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    noticeEndedTransaction(message);
+    return message;
 }
 
 [[noreturn]] void TADOConnection::fail(const QString& context) const
@@ -270,7 +278,27 @@ int TADOConnection::execute(const QString& sql)
 // the connection ends it: then no level is open, whatever was begun.
 int TADOConnection::transactionLevel() const
 {
-    return m_db && !sqlite3_get_autocommit(m_db) ? m_transactionLevel : 0;
+    return m_db && !sqlite3_get_autocommit(m_db) ? int(m_levels.size()) : 0;
+}
+
+// Called with the message of every failure: the first one after which the database holds no
+// transaction, while levels are still begun, is why the transaction ended.
+void TADOConnection::noticeEndedTransaction(const QString& cause) const
+{
+    if (!m_levels.empty() && m_endCause.isEmpty() && m_db && sqlite3_get_autocommit(m_db))
+        m_endCause = cause;
+}
+
+QString TADOConnection::endedTransactionMessage() const
+{
+    if (m_endCause == closedCause)
+        return QStringLiteral("The transaction ended when the connection was closed; none of its changes were saved.");
+    QString cause = m_endCause;
+    while (cause.endsWith(u'.'))
+        cause.chop(1);
+    if (cause.isEmpty())
+        return QStringLiteral("The transaction was rolled back by the database; none of its changes were saved.");
+    return QStringLiteral("The transaction was rolled back by the database (%1); none of its changes were saved.").arg(cause);
 }
 
 void TADOConnection::runTransactionStatement(const QString& sql)
@@ -285,38 +313,52 @@ int TADOConnection::BeginTrans()
     const int level = transactionLevel() + 1;
     runTransactionStatement(level == 1 ? QStringLiteral("BEGIN")
                                        : QStringLiteral("SAVEPOINT level%1").arg(level));
-    m_transactionLevel = level;
+    if (level == 1) {
+        m_levels.clear();   // levels of a transaction that ended without the program
+        m_endCause.clear();
+        m_endAnnounced = false;
+    }
+    m_levels.push_back(++m_lastMark);
     return level;
 }
 
 void TADOConnection::CommitTrans()
 {
-    if (m_transactionLevel == 0)
+    if (m_levels.empty())
         throw EOleException(QStringLiteral("No transaction is active."));
     const int level = transactionLevel();
     // A level the database has already undone is left for RollbackTrans to end.
     if (level == 0)
-        throw EOleException(QStringLiteral("The transaction was rolled back by the database; none of its changes were saved."));
+        throw EOleException(endedTransactionMessage());
     runTransactionStatement(level == 1 ? QStringLiteral("COMMIT")
                                        : QStringLiteral("RELEASE level%1").arg(level));
-    m_transactionLevel = level - 1;
+    m_levels.pop_back();
 }
 
 void TADOConnection::RollbackTrans()
 {
-    if (m_transactionLevel == 0)
+    if (m_levels.empty())
         throw EOleException(QStringLiteral("No transaction is active."));
     const int level = transactionLevel();
-    m_transactionLevel = level > 0 ? level - 1 : 0;
-    if (level > 0) {
-        const QString sql = level == 1 ? QStringLiteral("ROLLBACK")
-                                       : QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(level);
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            m_transactionLevel = 0;
-            Close();
-            return;
+    if (level == 0) {
+        // Undone already, all of it: the datasets are told once.
+        const quint64 since = m_levels.front();
+        m_levels.pop_back();
+        if (m_db && !m_endAnnounced) {
+            m_endAnnounced = true;
+            emit rolledBack(since);
         }
+        return;
     }
+    const quint64 since = m_levels.back();
+    const QString sql = level == 1 ? QStringLiteral("ROLLBACK")
+                                   : QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(level);
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_levels.clear();
+        Close();
+        return;
+    }
+    m_levels.pop_back();
     if (m_db)
-        emit rolledBack();
+        emit rolledBack(since);
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,12 +51,22 @@ public:
     // Transactions. BeginTrans opens the connection if need be and returns the level it
     // begins, 1 for the outermost; an inner level can be undone apart from the outer one.
     // CommitTrans and RollbackTrans end the innermost level. After a rollback the open
-    // datasets read their rows again, so that they show what the file holds. A rollback
-    // the database cannot make closes the connection, which undoes the transaction too.
+    // datasets read their rows again, so that they show what the file holds; a dataset that
+    // wrote nothing in the levels undone keeps its unposted edit or insert. A rollback the
+    // database cannot make closes the connection, which undoes the transaction too.
+    //
+    // The database may undo the whole transaction by itself (a trigger's RAISE(ROLLBACK), a
+    // full disk), and closing the connection undoes it too. The levels begun stay for the
+    // program to end: RollbackTrans ends each quietly, since what it asks for has happened,
+    // and CommitTrans fails with the cause, so the error box says why nothing was saved.
     int BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return transactionLevel() > 0; }
+    // For the datasets: a number naming the innermost level open now, 0 outside any. Levels
+    // begun later have higher numbers, so a rollback undoes every write marked at or above
+    // the number it sends.
+    quint64 transactionMark() const { return transactionLevel() > 0 ? m_levels.back() : 0; }
 
     // For the datasets of the layer. A prepared statement of the translated text, cached by
     // text and reset before it is handed out again. Raises EOleException.
@@ -71,17 +82,25 @@ signals:
     // Sent before the connection closes: the datasets on it close.
     void closing();
     void opened();
-    // Sent after a rollback: the datasets on the connection read their rows again.
-    void rolledBack();
+    // Sent after a rollback: the datasets on the connection read their rows again. Writes
+    // marked with since or a higher number were undone.
+    void rolledBack(quint64 since);
 
 private:
     void releaseStatements();
     int transactionLevel() const;
     void runTransactionStatement(const QString& sql);
+    void noticeEndedTransaction(const QString& cause) const;
+    QString endedTransactionMessage() const;
 
     QString m_connectionString;
     bool m_loginPrompt = true;
     sqlite3* m_db = nullptr;
     std::map<QString, sqlite3_stmt*> m_statements;
-    int m_transactionLevel = 0;   // levels begun and not yet committed or rolled back
+    std::vector<quint64> m_levels;   // the mark of each level begun and not yet ended
+    quint64 m_lastMark = 0;
+    // Why the transaction ended before the program ended its levels: the database's message,
+    // or closedCause when the connection was closed. Empty while it goes on.
+    mutable QString m_endCause;
+    bool m_endAnnounced = false;     // the datasets have been told of that end
 };

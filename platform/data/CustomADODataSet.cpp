@@ -196,11 +196,17 @@ void TCustomADODataSet::Requery()
 }
 
 // The rows in memory may show changes the rollback undid, or miss rows it brought back.
-// A listing that cannot be read again stays closed rather than show them.
-void TCustomADODataSet::readAgainAfterRollback()
+// A listing that cannot be read again stays closed rather than show them. A dataset whose
+// writes were undone drops its pending record with them; any other keeps what the user typed.
+void TCustomADODataSet::readAgainAfterRollback(quint64 since)
 {
+    if (!Active())
+        return;
     try {
-        Requery();
+        if (m_lastWrite >= since)
+            Requery();
+        else
+            reopenKeepingInput(hiddenIndex(0));
     } catch (const Exception&) {
     }
 }
@@ -404,6 +410,7 @@ void TCustomADODataSet::internalPost(bool inserting, const std::vector<QVariant>
         if (!written)
             throw EOleException(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
     }
+    m_lastWrite = connection->transactionMark();
     if (int(newValues.size()) <= idIndex)
         newValues.resize(idIndex + 1);
     newValues[idIndex] = qlonglong(rowId);
@@ -441,4 +448,5 @@ void TCustomADODataSet::internalDelete(const std::vector<QVariant>& values)
         throw EOleException(connection->errorMessage());
     if (sqlite3_changes(connection->handle()) == 0)
         throw EOleException(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+    m_lastWrite = connection->transactionMark();
 }

@@ -76,9 +76,10 @@ protected:
     TADOConnection* requireConnection() const;
 
 private:
-    void readAgainAfterRollback();
+    void readAgainAfterRollback(quint64 since);
     void rereadRow(qlonglong rowId, std::vector<QVariant>& values);
 
     QPointer<TADOConnection> m_connection;
     QString m_table;                    // editable: the table written to
+    quint64 m_lastWrite = 0;            // the connection's transaction mark at the last write
 };

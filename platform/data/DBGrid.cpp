@@ -75,6 +75,16 @@ protected:
     }
 };
 
+// The user moving to another row in the grid writes the changed row first, also one the
+// database refused before: the move is the user's own way of trying it again.
+void moveDataSet(TDataSet* dataSet, int row)
+{
+    if ((dataSet->State() == DataSetState::Edit || dataSet->State() == DataSetState::Insert)
+        && dataSet->Modified())
+        dataSet->Post();
+    dataSet->setRecNo(row + 1);
+}
+
 bool isNumeric(FieldKind kind)
 {
     return kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::Float
@@ -216,7 +226,7 @@ public:
         const bool left = focus != m_grid && !m_grid->isAncestorOf(focus);
         try {
             if (index.row() != dataSet->currentRow())
-                dataSet->setRecNo(index.row() + 1);
+                moveDataSet(dataSet, index.row());
             dataSet->Edit();
             field->setAsString(value.toString());
             if (left)
@@ -363,7 +373,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         return;
     // The record follows the grid; leaving an edited row writes it.
     try {
-        dataSet->setRecNo(current.row() + 1);
+        moveDataSet(dataSet, current.row());
     } catch (const Exception& e) {
         followDataSet(dataSet->currentRow());
         reportRefusal(e, false);

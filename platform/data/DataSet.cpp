@@ -405,12 +405,13 @@ void TDataSet::checkActive() const
         databaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-// Leaving a record writes a changed one and drops an unchanged insert or edit.
+// Leaving a record writes a changed one and drops an unchanged insert or edit. A record the
+// database refused is written only by Post: leaving it drops it.
 void TDataSet::checkBrowseOrPost()
 {
     checkActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
-        if (m_modified)
+        if (m_modified && !m_refused)
             Post();
         else
             Cancel();
@@ -525,6 +526,8 @@ void TDataSet::Edit()
     m_buffer = m_store.row(m_order[m_current]);
     m_state = DataSetState::Edit;
     m_modified = false;
+    m_refused = false;
+    m_changed.assign(m_fields.size(), false);
     emit stateChanged();
 }
 
@@ -537,6 +540,8 @@ void TDataSet::Insert()
     m_insertRow = std::max(m_current, 0);
     m_state = DataSetState::Insert;
     m_modified = false;
+    m_refused = false;
+    m_changed.assign(m_fields.size(), false);
     m_eof = m_bof = false;
     emit dataChanged();
     emit stateChanged();
@@ -556,7 +561,12 @@ void TDataSet::Post()
     checkActive();
     if (m_state == DataSetState::Edit) {
         if (m_modified) {
-            internalPost(false, m_store.row(m_order[m_current]), m_buffer);
+            try {
+                internalPost(false, m_store.row(m_order[m_current]), m_buffer);
+            } catch (...) {
+                m_refused = true;
+                throw;
+            }
             m_store.setRow(m_order[m_current], m_buffer);
         }
         m_buffer.clear();
@@ -565,7 +575,12 @@ void TDataSet::Post()
         emit stateChanged();
         emit rowChanged(m_current);
     } else if (m_state == DataSetState::Insert) {
-        internalPost(true, {}, m_buffer);
+        try {
+            internalPost(true, {}, m_buffer);
+        } catch (...) {
+            m_refused = true;
+            throw;
+        }
         const int at = m_insertRow;
         if (m_store.width() == 0)
             m_store = RowStore(int(m_buffer.size()));
@@ -627,6 +642,58 @@ void TDataSet::Delete()
         m_eof = true;
     emit dataChanged();
     emit currentChanged(m_current);
+}
+
+void TDataSet::reopenKeepingInput(int keyColumn)
+{
+    const DataSetState state = m_state;
+    if (state != DataSetState::Edit && state != DataSetState::Insert) {
+        const int recNo = RecNo();
+        Close();
+        Open();
+        if (recNo > 1)
+            setRecNo(recNo);
+        return;
+    }
+    const std::vector<QVariant> input = m_buffer;
+    const std::vector<bool> changed = m_changed;
+    const bool modified = m_modified, refused = m_refused;
+    const QVariant key = state == DataSetState::Edit && keyColumn < int(input.size()) ? input[keyColumn] : QVariant();
+    const int place = state == DataSetState::Insert ? m_insertRow : m_current;
+    m_state = DataSetState::Browse;   // the input is kept aside, not dropped
+    Close();
+    Open();
+
+    int found = -1;
+    for (int r = 0; !key.isNull() && r < int(m_order.size()) && found < 0; ++r)
+        if (compareValues(m_store.value(m_order[r], keyColumn), key) == 0)
+            found = r;
+    if (found >= 0) {
+        // The record as the file holds it now, with the fields the user set on top.
+        m_current = found;
+        m_buffer = m_store.row(m_order[found]);
+        for (size_t f = 0; f < changed.size() && f < m_buffer.size(); ++f)
+            if (changed[f])
+                m_buffer[f] = input[f];
+        m_state = DataSetState::Edit;
+    } else {
+        m_buffer = input;
+        m_buffer.resize(std::max(size_t(m_store.width()), m_fields.size()));
+        if (keyColumn >= 0 && keyColumn < int(m_buffer.size()))
+            m_buffer[keyColumn] = QVariant();
+        m_insertRow = std::clamp(place, 0, int(m_order.size()));
+        m_state = DataSetState::Insert;
+    }
+    // An edited record kept as a new one holds the user's whole record.
+    const bool whole = state == DataSetState::Edit && m_state == DataSetState::Insert;
+    m_changed = whole ? std::vector<bool>(m_fields.size(), true) : changed;
+    m_changed.resize(m_fields.size(), false);
+    m_modified = modified;
+    m_refused = refused;
+    m_bof = m_eof = false;
+    emit dataChanged();
+    emit stateChanged();
+    emit currentChanged(currentRow());
 }
 
 void TDataSet::internalPost(bool, const std::vector<QVariant>&, std::vector<QVariant>&)
@@ -710,6 +777,9 @@ void TDataSet::setCurrentValue(int field, const QVariant& value)
         databaseError(QStringLiteral("Field '%1' cannot be modified").arg(m_fields[field]->FieldName()));
     m_buffer[field] = value;
     m_modified = true;
+    m_refused = false;
+    if (field < int(m_changed.size()))
+        m_changed[field] = true;
     emit rowChanged(currentRow());
 }
 

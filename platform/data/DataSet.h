@@ -118,7 +118,10 @@ public:
     void setRecNo(int recNo);
 
     // Editing. Edit and Insert/Append need a dataset that can be modified; Post writes
-    // through the subclass and Cancel drops the pending changes.
+    // through the subclass and Cancel drops the pending changes. A record whose post was
+    // refused keeps its state and values; only Post writes it again. Leaving it by a move or a
+    // new record drops it unless it was changed since, so a handler that runs again after a
+    // refusal writes its record once, not the refused one beside it.
     virtual bool CanModify() const;
     virtual void Edit();
     virtual void Insert();
@@ -168,6 +171,12 @@ protected:
                               std::vector<QVariant>& newValues);
     virtual void internalDelete(const std::vector<QVariant>& values);
 
+    // Closes and opens the dataset again, keeping an unposted edit or insert: its values and
+    // state stay, the edited record found again by the value in row column keyColumn (a
+    // hidden row id). An edited record that is no longer there stays as a new record, so
+    // nothing typed is lost.
+    void reopenKeepingInput(int keyColumn);
+
     // Subclass access to the hidden tail of each row (a row id kept beside the fields).
     // Rows may hold more values than fields; values past FieldCount() are hidden.
     int hiddenIndex(int k) const { return FieldCount() + k; }
@@ -194,5 +203,7 @@ private:
     bool m_eof = true;
     DataSetState m_state = DataSetState::Inactive;
     bool m_modified = false;
+    bool m_refused = false;             // the last post was refused and nothing changed since
+    std::vector<bool> m_changed;        // the fields set since Edit or Insert
     QString m_sort;
 };
