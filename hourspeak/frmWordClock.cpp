@@ -51,9 +51,13 @@ TfrmWordClock::TfrmWordClock() : TForm(QStringLiteral("frmWordClock"))
     lblDate = makeClockLabel(this, QStringLiteral("lblDate"), {16, 208, 409, 33},
                              QStringLiteral("on THURSDAY, day 8 of JANUARY"), 24, QFont::Light);
 
-    // The timer runs from creation to the end of the program.
+    // The timer runs from creation to the end of the program. A precise timer keeps the
+    // phase it had at start; a coarse one may fire up to 5% early or late to line its
+    // wake-ups up with the monotonic clock's whole seconds, and where those lie close to the
+    // wall clock's, ticks fall on both sides of a second and the seconds line skips one.
     tmrTimer = new QTimer(this);
     tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
+    tmrTimer->setTimerType(Qt::PreciseTimer);
     tmrTimer->setInterval(1000);
     bindEvent(tmrTimer, &QTimer::timeout, this, &TfrmWordClock::tmrTimerTimer);
     tmrTimer->start();

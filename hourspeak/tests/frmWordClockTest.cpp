@@ -4,8 +4,12 @@
 #include "Exceptions.h"
 #include "LessonTest.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
+
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,68 @@ TEST_F(HourspeakTest, FailedTickShowsTheErrorBox)
                                               QStringLiteral("The clock cannot be read.")}}));
     EXPECT_EQ(lines()[0], QStringLiteral("FIFTEEN seconds and"));
     EXPECT_TRUE(frmWordClock->tmrTimer->isActive());
+}
+
+// The timer's ticks, read through the replaceable clock, move the seconds line on by exactly
+// one each, whatever the phase of the monotonic clock: a coarse timer drifts its ticks onto
+// that clock's round boundaries, and where the wall clock's seconds lie near them, a second is
+// skipped and the one before it shown twice. 120 ticks of the real interval would take two
+// minutes, so the timer runs at a tenth of it (restarted here, as the program never does) and
+// the replaced clock runs ten times as fast: one tick is still one second of the clock.
+TEST_F(HourspeakTest, EveryTickMovesTheSecondsOnByExactlyOne)
+{
+    using namespace std::chrono;
+    constexpr int interval = 100;
+    constexpr int ticks = 120;
+    const auto monotonicMs = [] {
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    };
+    // Started 40 ms into a 100 ms step of the monotonic clock, a coarse timer pulls its ticks
+    // back onto the step (5% a tick); with each tick 0.3 s into its second of the replaced
+    // clock, that pulls them into the second before.
+    QTimer* timer = frmWordClock->tmrTimer;
+    timer->stop();
+    while (monotonicMs() % interval != 40) {
+    }
+    const steady_clock::time_point started = steady_clock::now();
+    const QDateTime base(QDate(2026, 12, 17), QTime(9, 0, 0, 300));
+    hourspeak::setClock([started, base] {
+        const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - started).count();
+        return base.addMSecs(elapsed * 1000 / interval);
+    });
+    timer->setInterval(interval);
+    timer->start();
+
+    struct Tick {
+        steady_clock::time_point at;
+        int second;
+    };
+    std::vector<Tick> seen;
+    QEventLoop loop;
+    const auto connection = QObject::connect(timer, &QTimer::timeout, &loop, [&] {
+        // Runs after the form's own handler, which was connected first.
+        seen.push_back({steady_clock::now(), frmWordClock->lblSeconds->text().section(QLatin1Char(' '), 0, 0).toInt()});
+        if (seen.size() == ticks)
+            loop.quit();
+    });
+    QTimer::singleShot(ticks * interval * 4, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    ASSERT_EQ(seen.size(), size_t(ticks)) << "the timer stopped ticking";
+
+    // A tick the machine held up (or the one right after it) is not judged: only a pair of
+    // ticks about one interval apart says whether the timer kept its phase.
+    int judged = 0;
+    for (size_t i = 1; i < seen.size(); ++i) {
+        const auto gap = duration_cast<milliseconds>(seen[i].at - seen[i - 1].at).count();
+        if (gap < interval * 6 / 10 || gap > interval * 14 / 10)
+            continue;
+        ++judged;
+        EXPECT_EQ(seen[i].second, (seen[i - 1].second + 1) % 60)
+            << "tick " << i << ": the seconds line went from " << seen[i - 1].second << " to " << seen[i].second;
+    }
+    if (judged < ticks / 2)
+        GTEST_SKIP() << "the machine held the ticks up too often to judge (" << judged << " pairs)";
 }
 
 } // namespace
