@@ -3,6 +3,7 @@
 #include "Choices.h"
 #include "Components.h"
 #include "DialogHost.h"
+#include "Display.h"
 #include "Exceptions.h"
 #include "Failure.h"
 #include "FormatSettings.h"
@@ -156,8 +157,10 @@ int Shell::run()
 
 int runProgram(int argc, char** argv, const std::function<void(Shell&)>& createAll)
 {
-    Randomize();
     std::unique_ptr<QApplication> owned;
+    if (!qApp && !displayAvailable(argc, argv))
+        return 1;
+    Randomize();
     if (!qApp) {
         // Reading the font configuration and the font caches takes some 15 ms, a tenth of a
         // window's start-up, and needs nothing of Qt: it runs while Qt connects to the

@@ -1,6 +1,7 @@
 #include "Catalog.h"
 #include "CommandLine.h"
 #include "DialogHost.h"
+#include "Display.h"
 #include "LauncherWindow.h"
 #include "Layout.h"
 #include "Starter.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("lessondesk: %1.\n\n%2\nPrograms:\n%3").arg(command.error, usageText(), programListText()));
         return exitWrongArguments;
     case Command::Kind::Start: {
+        // Said here, before the working folder is made, rather than by the program after it.
+        if (!displayAvailable(argc, argv))
+            return 1;
         StartPlan plan;
         QString error;
         if (planStart(layout, *Catalog::find(command.program), command.keepLocale, &plan, &error))
@@ -61,6 +65,8 @@ int main(int argc, char** argv)
         return 1;
     }
     case Command::Kind::Launcher:
+        if (!displayAvailable(argc, argv))
+            return 1;
         break;
     }
     return openLauncher(argc, argv, layout, command.keepLocale);

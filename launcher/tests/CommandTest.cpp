@@ -1,5 +1,6 @@
 #include "FakeSuite.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -12,10 +13,11 @@ struct CommandRun {
     QString err;
 };
 
-CommandRun lessondesk(const FakeSuite& suite, const QStringList& arguments)
+CommandRun lessondesk(const FakeSuite& suite, const QStringList& arguments,
+                      const QProcessEnvironment& environment = {})
 {
     QProcess process;
-    process.setProcessEnvironment(suite.environment());
+    process.setProcessEnvironment(environment.isEmpty() ? suite.environment() : environment);
     process.start(QStringLiteral(LESSONDESK_COMMAND), arguments);
     EXPECT_TRUE(process.waitForFinished(20000)) << "lessondesk did not end";
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
@@ -90,6 +92,42 @@ TEST(Lessondesk, AProgramThatIsNotInstalledIsReportedWithExitCode1)
     const CommandRun run = lessondesk(suite, {QStringLiteral("townbook")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Townbook"))) << run.err.toStdString();
+}
+
+// Over ssh or from a job without a desktop: one clear line, exit status 1, and nothing made;
+// the list and the help still answer.
+TEST(Lessondesk, WithoutADisplaySaysSoInOneLine)
+{
+    FakeSuite suite;
+    suite.addProgram(QStringLiteral("gradesheet"));
+    suite.addSample(QStringLiteral("gradesheet"), QStringLiteral("marks.csv"), "pristine marks");
+    QProcessEnvironment headless = suite.environment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        headless.remove(QString::fromLatin1(name));
+    const QString line = QStringLiteral(
+        "Lesson Desk needs a graphical desktop session: no display was found (DISPLAY and WAYLAND_DISPLAY are unset).\n");
+
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("gradesheet")},
+                                         QStringList{QStringLiteral("--keep-locale"), QStringLiteral("gradesheet")}}) {
+        const CommandRun run = lessondesk(suite, arguments, headless);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.err, line);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(suite.workingFolder(QStringLiteral("gradesheet"))));
+
+    const CommandRun list = lessondesk(suite, {QStringLiteral("--list")}, headless);
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out.count(QLatin1Char('\n')), 18);
+    const CommandRun help = lessondesk(suite, {QStringLiteral("--help")}, headless);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Usage: lessondesk")));
+
+    // A platform that needs no display, chosen on purpose, is honoured.
+    headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const CommandRun offscreen = lessondesk(suite, {QStringLiteral("gradesheet")}, headless);
+    EXPECT_EQ(offscreen.exitCode, 0) << offscreen.err.toStdString();
+    EXPECT_TRUE(FakeSuite::waitForFile(suite.workingFolder(QStringLiteral("gradesheet")) + QStringLiteral("/started.txt")));
 }
 
 } // namespace

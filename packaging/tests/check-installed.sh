@@ -37,6 +37,19 @@ set -e
 [ $code -eq 2 ] || fail "a wrong program name exits with $code, not 2"
 grep -q 'nosuch' "$prefix/wrong.txt" && grep -q '^gridcheck ' "$prefix/wrong.txt" || fail "a wrong name is not named with the list"
 
+# Without a display the command and a program started on its own say so in one line and end
+# with 1; the list still answers.
+headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+no_display="Lesson Desk needs a graphical desktop session: no display was found (DISPLAY and WAYLAND_DISPLAY are unset)."
+for run in "$command" "$command gridcheck" "$prefix/libexec/lessondesk/Gridcheck"; do
+  set +e
+  said="$("${headless[@]}" HOME="$prefix/headless" $run 2>&1)"; code=$?
+  set -e
+  [ $code -eq 1 ] && [ "$said" = "$no_display" ] || fail "without a display, $run ended with $code and said: $said"
+done
+[ ! -e "$prefix/headless/Lesson Desk" ] || fail "without a display, a working folder was made"
+"${headless[@]}" "$command" --list | grep -q '^gridcheck ' || fail "--list does not answer without a display"
+
 # A program started from the prefix in a fresh home: still running when stopped means it
 # came up; its working folder holds the samples, the user's own file survives.
 export HOME="$prefix/home"
