@@ -181,6 +181,7 @@ void LauncherWindow::openWorkingFolder()
         dialogs().showError(applicationTitle(), error);
         return;
     }
+    m_layout.rememberWorkRoot();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder.path())))
         dialogs().showError(applicationTitle(), QStringLiteral("No file manager could open %1").arg(folder.path()));
 }
@@ -202,6 +203,7 @@ void LauncherWindow::resetSampleFiles()
         dialogs().showError(applicationTitle(), error);
         return;
     }
+    m_layout.rememberWorkRoot();
     lblStatus->setText(backup.isEmpty() ? QStringLiteral("The sample files of %1 are back.").arg(program->executableName())
                                         : QStringLiteral("The sample files of %1 are back; the files they replaced are in %2")
                                               .arg(program->executableName(), QDir::toNativeSeparators(backup)));

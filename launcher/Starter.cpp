@@ -33,6 +33,7 @@ bool planStart(const Layout& layout, const ProgramInfo& program, bool keepLocale
     const WorkingFolder folder(layout.samplesFolder(program), layout.workingFolder(program));
     if (!folder.prepare(error))
         return false;
+    layout.rememberWorkRoot();
     plan->workingFolder = folder.path();
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     plan->environment = keepLocale ? own : courseEnvironment(own);

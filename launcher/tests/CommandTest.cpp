@@ -1,5 +1,7 @@
 #include "FakeSuite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -92,6 +94,92 @@ TEST(Lessondesk, AProgramThatIsNotInstalledIsReportedWithExitCode1)
     const CommandRun run = lessondesk(suite, {QStringLiteral("townbook")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Townbook"))) << run.err.toStdString();
+}
+
+// The working folders stay where a user's first start made them, whenever a documents folder
+// comes or goes, and a second, empty "Lesson Desk" folder is never made beside the first.
+class WorkingFolderPlace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite.addProgram(QStringLiteral("gradesheet"));
+        suite.addSample(QStringLiteral("gradesheet"), QStringLiteral("marks.csv"), "pristine marks");
+    }
+    QString home(const QString& path = {}) const { return suite.home() + (path.isEmpty() ? QString() : QLatin1Char('/') + path); }
+    // The desktop names a documents folder (xdg-user-dirs-update does it at the first login).
+    void documentsFolderAppears() const
+    {
+        QDir().mkpath(home(QStringLiteral("Documents")));
+        QDir().mkpath(home(QStringLiteral(".config")));
+        FakeSuite::write(home(QStringLiteral(".config/user-dirs.dirs")), "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    }
+    // Starts gradesheet and answers the folder it was started in; the learner's work is left there.
+    QString startedIn() const
+    {
+        const CommandRun run = lessondesk(suite, {QStringLiteral("gradesheet")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QString folder;
+        for (const QString& root : {home(QStringLiteral("Lesson Desk")), home(QStringLiteral("Documents/Lesson Desk")),
+                                    home(QStringLiteral("Moved/Lesson Desk"))}) {
+            const QString record = root + QStringLiteral("/gradesheet/started.txt");
+            if (QFile::exists(record)) {
+                EXPECT_TRUE(folder.isEmpty()) << "started in two folders";
+                folder = root;
+                QFile::remove(record);
+            }
+        }
+        FakeSuite::write(folder + QStringLiteral("/gradesheet/my work.txt"), "a learner's answers");
+        return folder;
+    }
+    bool exists(const QString& path) const { return QFileInfo::exists(home(path)); }
+
+    FakeSuite suite;
+};
+
+TEST_F(WorkingFolderPlace, MadeInTheDocumentsFolderStaysThereWhenItIsNoLongerNamed)
+{
+    documentsFolderAppears();
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Documents/Lesson Desk")));
+    // The desktop's setting goes (another desktop, or xdg-user-dirs removed).
+    QFile::remove(home(QStringLiteral(".config/user-dirs.dirs")));
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Documents/Lesson Desk")));
+    EXPECT_FALSE(exists(QStringLiteral("Lesson Desk")));
+    EXPECT_EQ(FakeSuite::read(home(QStringLiteral(".config/lessondesk/working-folder"))),
+              QFile::encodeName(home(QStringLiteral("Documents/Lesson Desk"))) + '\n');
+}
+
+TEST_F(WorkingFolderPlace, MadeBeforeTheDocumentsFolderStaysInTheHomeFolder)
+{
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Lesson Desk")));
+    documentsFolderAppears();
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Lesson Desk")));
+    EXPECT_FALSE(exists(QStringLiteral("Documents/Lesson Desk")));
+    // Found by looking, also when the memory of it is gone.
+    QFile::remove(home(QStringLiteral(".config/lessondesk/working-folder")));
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Lesson Desk")));
+    EXPECT_FALSE(exists(QStringLiteral("Documents/Lesson Desk")));
+    EXPECT_EQ(FakeSuite::read(home(QStringLiteral("Lesson Desk/gradesheet/my work.txt"))), "a learner's answers");
+}
+
+TEST_F(WorkingFolderPlace, MovedByTheUserIsFoundWhereItCouldHaveBeenMade)
+{
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Lesson Desk")));
+    documentsFolderAppears();
+    ASSERT_TRUE(QDir().rename(home(QStringLiteral("Lesson Desk")), home(QStringLiteral("Documents/Lesson Desk"))));
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Documents/Lesson Desk")));
+    EXPECT_FALSE(exists(QStringLiteral("Lesson Desk")));
+    EXPECT_EQ(FakeSuite::read(home(QStringLiteral("Documents/Lesson Desk/gradesheet/my work.txt"))), "a learner's answers");
+}
+
+TEST_F(WorkingFolderPlace, RememberedPlaceOutsideTheUsualOnesIsKept)
+{
+    QDir().mkpath(home(QStringLiteral("Moved/Lesson Desk")));
+    QDir().mkpath(home(QStringLiteral(".config/lessondesk")));
+    FakeSuite::write(home(QStringLiteral(".config/lessondesk/working-folder")),
+                     QFile::encodeName(home(QStringLiteral("Moved/Lesson Desk"))) + '\n');
+    documentsFolderAppears();
+    EXPECT_EQ(startedIn(), home(QStringLiteral("Moved/Lesson Desk")));
+    EXPECT_FALSE(exists(QStringLiteral("Documents/Lesson Desk")));
 }
 
 // Over ssh or from a job without a desktop: one clear line, exit status 1, and nothing made;
