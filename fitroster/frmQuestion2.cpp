@@ -15,15 +15,17 @@
 #include "Format.h"
 #include "LineList.h"
 #include "Random.h"
+#include "SafeFile.h"
 #include "SysUtils.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <cerrno>
 
 TfrmQuestion2* frmQuestion2 = nullptr;
 
@@ -285,8 +287,9 @@ void TfrmQuestion2::btnRestoreDBClick(QObject*)
 {
     releaseData();
 
-    // The backup is copied beside the database and then renamed over it in one step, so the
-    // database is never lost: if the copy fails, Health.mdb stays as it was.
+    // The backup is copied beside the database and renamed over it only once the copy is
+    // whole and on the disk, so the database is never lost: if the copy fails, Health.mdb
+    // stays as it was.
     QString sWhy;
     QFile backup(kBackup);
     if (!backup.exists()) {
@@ -295,20 +298,14 @@ void TfrmQuestion2::btnRestoreDBClick(QObject*)
         sWhy = QStringLiteral("%1 cannot be read: %2").arg(kBackup, backup.errorString());
     } else if (const QString sFault = databaseFault(kBackup); !sFault.isEmpty()) {
         sWhy = QStringLiteral("%1 is not a usable database: %2").arg(kBackup, sFault);
-    } else {
-        QSaveFile target(kDatabase);
-        target.setDirectWriteFallback(false);
-        bool bCopied = target.open(QIODevice::WriteOnly);
-        while (bCopied && !backup.atEnd()) {
-            const QByteArray chunk = backup.read(1 << 16);
-            bCopied = backup.error() == QFileDevice::NoError && target.write(chunk) == chunk.size();
-        }
-        if (bCopied && backup.error() == QFileDevice::NoError && target.commit())
-            sWhy.clear();
-        else
-            sWhy = QStringLiteral("%1 cannot be copied to %2: %3")
-                       .arg(kBackup, kDatabase,
-                            backup.error() != QFileDevice::NoError ? backup.errorString() : target.errorString());
+    } else if (const SafeCopy copy = copyFileSafely(kBackup, kDatabase); copy.replaced) {
+        connectDB();
+        throw EInOutError(QStringLiteral("%1 was restored but may not be saved on the disk: %2")
+                              .arg(kDatabase, copy.errorString));
+    } else if (!copy.copied) {
+        const bool bDiskFull = copy.error == ENOSPC || copy.error == EDQUOT;
+        sWhy = QStringLiteral("%1 cannot be copied to %2: %3")
+                   .arg(kBackup, kDatabase, bDiskFull ? QStringLiteral("the disk is full") : copy.errorString);
     }
 
     if (!sWhy.isEmpty()) {

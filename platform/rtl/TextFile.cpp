@@ -1,11 +1,9 @@
 #include "TextFile.h"
 
 #include "Exceptions.h"
+#include "SafeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <memory>
 
 namespace {
 
@@ -120,12 +118,20 @@ QString TextFileReader::readLine()
 TextFileWriter::TextFileWriter(const QString& fileName, Mode mode)
     : m_fileName(fileName), m_file(fileName)
 {
-    // Unbuffered, so that a failed write fails the call that made it.
-    const auto flags = QIODevice::WriteOnly | QIODevice::Unbuffered
-        | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
-    if (!m_file.open(flags))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\" for writing: %2")
-                              .arg(fileName, reason(m_file)));
+    QString why;
+    if (mode == Mode::Rewrite) {
+        m_replacement = std::make_unique<SafeFileWriter>(fileName);
+        if (m_replacement->open())
+            return;
+        why = m_replacement->errorString();
+        m_replacement.reset();
+    } else {
+        // Unbuffered, so that a failed write fails the call that made it.
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::Append))
+            return;
+        why = reason(m_file);
+    }
+    throw EInOutError(QStringLiteral("Cannot open file \"%1\" for writing: %2").arg(fileName, why));
 }
 
 TextFileWriter::~TextFileWriter()
@@ -135,9 +141,17 @@ TextFileWriter::~TextFileWriter()
 
 void TextFileWriter::write(const QString& text)
 {
-    if (!m_file.isOpen())
+    if (!m_replacement && !m_file.isOpen())
         throw EInOutError(QStringLiteral("File \"%1\" is not open").arg(m_fileName));
     const QByteArray bytes = encodeCodePage(text);
+    if (m_replacement) {
+        if (!m_replacement->write(bytes)) {
+            const QString why = m_replacement->errorString();
+            m_replacement.reset();
+            throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2").arg(m_fileName, why));
+        }
+        return;
+    }
     if (m_file.write(bytes) != bytes.size())
         throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2")
                               .arg(m_fileName, reason(m_file)));
@@ -150,6 +164,12 @@ void TextFileWriter::writeLine(const QString& line)
 
 void TextFileWriter::close()
 {
+    if (m_replacement) {
+        const std::unique_ptr<SafeFileWriter> file = std::move(m_replacement);
+        if (!file->commit())
+            throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2").arg(m_fileName, file->errorString()));
+        return;
+    }
     if (!m_file.isOpen())
         return;
     const bool flushed = m_file.flush();
@@ -183,24 +203,10 @@ void saveTextLines(const QString& fileName, const QStringList& lines)
     for (const QString& line : lines)
         bytes += encodeCodePage(line) + "\r\n";
 
-    // A file is written beside the old one, which it replaces only once every byte is
-    // written: a failed save leaves the old contents, never a half-written file. Anything
-    // that is not a plain file (a device, a pipe) is written in place and never replaced.
-    const QFileInfo target(fileName);
-    std::unique_ptr<QFileDevice> file;
-    if (target.exists() && !target.isFile())
-        file = std::make_unique<QFile>(fileName);
-    else
-        file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    SafeFileWriter file(fileName);
+    if (!file.open())
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(target.absoluteFilePath(), reason(*file)));
-    bool written = file->write(bytes) == bytes.size();
-    if (auto* save = dynamic_cast<QSaveFile*>(file.get()))
-        written = written && save->commit();
-    else
-        written = written && file->flush();
-    if (!written)
-        throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2")
-                              .arg(fileName, reason(*file)));
+                                .arg(QFileInfo(fileName).absoluteFilePath(), file.errorString()));
+    if (!file.write(bytes) || !file.commit())
+        throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2").arg(fileName, file.errorString()));
 }

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class SafeFileWriter;
+
 // Text files in the 8-bit code page the programs read and write: Windows-1252, no byte-order
 // mark. A character the code page cannot hold is written as "?".
 QByteArray encodeCodePage(const QString& text);
@@ -28,8 +32,10 @@ private:
 };
 
 // Writes a text file, created anew or overwritten (or appended to). Every line written ends
-// with CR LF. Writes are not buffered, so a write that fails (a full disk) raises
-// EInOutError naming the file and the reason at once; so does a file that cannot be opened.
+// with CR LF. A file written anew goes beside the old one and takes its place at close(),
+// synced (see SafeFileWriter): a failure before that (a full disk), or a writer dropped
+// without close(), leaves the old file as it was. A file that cannot be opened, written or
+// closed raises EInOutError naming the file and the reason.
 class TextFileWriter {
 public:
     enum class Mode { Rewrite, Append };
@@ -45,12 +51,14 @@ public:
 private:
     QString m_fileName;
     QFile m_file;
+    std::unique_ptr<SafeFileWriter> m_replacement;
 };
 
 // The lines of a text file, as TextFileReader reads them. Raises EFOpenError
 // "Cannot open file "NAME". REASON" when the file cannot be opened.
 QStringList loadTextLines(const QString& fileName);
-// Writes every line followed by CR LF, creating or overwriting the file. Raises EFCreateError
-// "Cannot create file "NAME". REASON" when the file cannot be created and EInOutError when it
-// cannot be written completely.
+// Writes every line followed by CR LF, creating or replacing the file safely (see
+// SafeFileWriter): a failed save leaves the old file as it was. Raises EFCreateError
+// "Cannot create file "NAME". REASON" when the file cannot be created and EInOutError
+// "Cannot write to file "NAME": REASON" when it cannot be written completely.
 void saveTextLines(const QString& fileName, const QStringList& lines);
