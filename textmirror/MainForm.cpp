@@ -43,8 +43,8 @@ void TForm1::CopyTextFile(const QString& sSource, const QString& sTarget)
         return;
     }
     TextFileReader fSource(sSource);
-    // Nothing locks the source against writing, so creating the target over it would
-    // empty it before a line is read; the copy fails first, whatever the path's spelling.
+    // A file is never copied over itself, whatever the path's spelling: the copy fails
+    // before anything is written. Any other target is replaced only once the copy is whole.
     if (IsSameFile(sSource, sTarget))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\" for writing: it is the file being copied")
                               .arg(sTarget));

@@ -8,6 +8,7 @@
 #include "DataTesting.h"
 #include "LessonTest.h"
 #include "LineList.h"
+#include "SafeFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+
+#include <cerrno>
 
 
 namespace {
@@ -477,6 +480,51 @@ TEST_F(FitrosterTest, RestoreWhenTheDatabaseIsMissingMakesIt)
     host.answerDialog(DialogButton::Ok);
     click(frmQuestion2->btnRestoreDB);
     EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Database Restored! ")});
+    EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 15);
+}
+
+TEST_F(FitrosterTest, RestoreOnAFullDiskSaysSoAndKeepsTheDatabase)
+{
+    using Step = SafeFileWriter::Step;
+    startProgram();
+    click(frmQuestion2->btn222);
+    host.take();
+    const QByteArray before = work->readFile(QStringLiteral("Health.mdb"));
+    // The sample database is shorter than the write buffer: it is written in one go at the end.
+    for (const Step step : {Step::Create, Step::Flush, Step::Sync, Step::Rename}) {
+        SCOPED_TRACE(int(step));
+        ScopedSaveFault fault(step, ENOSPC);
+        click(frmQuestion2->btnRestoreDB);
+        EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("The database was not restored: HealthBackup.mdb cannot be "
+                                                               "copied to Health.mdb: the disk is full. Health.mdb is unchanged.")});
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), before);
+        EXPECT_EQ(QDir(work->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Health.mdb")),
+                  QStringList{QStringLiteral("Health.mdb")});
+        EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 13);
+    }
+    {
+        ScopedSaveFault fault(Step::Flush, EIO);
+        click(frmQuestion2->btnRestoreDB);
+        EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("The database was not restored: HealthBackup.mdb cannot be "
+                                                               "copied to Health.mdb: Input/output error. Health.mdb is unchanged.")});
+    }
+    host.answerDialog(DialogButton::Ok);
+    click(frmQuestion2->btnRestoreDB);
+    EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Database Restored! ")});
+    EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), work->readFile(QStringLiteral("HealthBackup.mdb")));
+}
+
+TEST_F(FitrosterTest, RestoreWhoseCopyIsInPlaceButMayNotBeOnTheDiskSaysSo)
+{
+    startProgram();
+    {
+        ScopedSaveFault fault(SafeFileWriter::Step::SyncFolder, EIO);
+        click(frmQuestion2->btnRestoreDB);
+    }
+    EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Health.mdb was restored but may not be saved on the disk: "
+                                                           "Input/output error.")});
+    EXPECT_EQ(work->readFile(QStringLiteral("Health.mdb")), work->readFile(QStringLiteral("HealthBackup.mdb")));
     EXPECT_EQ(frmQuestion2->dbgData->rowCount(), 15);
 }
 

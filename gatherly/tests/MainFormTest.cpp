@@ -7,12 +7,14 @@
 #include "LessonTest.h"
 #include "LineList.h"
 #include "ListBox.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -301,6 +303,26 @@ TEST_F(GatherlyTest, SaveFailureIsShownWithoutSuccessMessage)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, QStringLiteral("error"));
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Cannot create file"))) << boxes[0].text.toStdString();
+}
+
+TEST_F(GatherlyTest, SaveListOnAFullDiskKeepsTheOldListAndClaimsNoSuccess)
+{
+    startWithSample();
+    listGuests(QStringLiteral("BFF"));
+    Form1->lbxPotentialGuests->setSelected(0, true);
+    click(Form1->btnSaveGuestList);
+    const QByteArray before("the invitations sent last week\r\n");
+    for (const SafeFileWriter::Step step : {SafeFileWriter::Step::Flush, SafeFileWriter::Step::Sync, SafeFileWriter::Step::Rename}) {
+        work->writeFile(QStringLiteral("GuestList.txt"), before);
+        ScopedSaveFault fault(step, ENOSPC);
+        click(Form1->btnSaveList);
+        EXPECT_EQ(host.take(), (std::vector<Box>{{QStringLiteral("error"), QStringLiteral("Gatherly"),
+                                                  QStringLiteral("Cannot write to file \"GuestList.txt\": No space left on device.")}}));
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(work->readFile(QStringLiteral("GuestList.txt")), before);
+        EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("GuestList")),
+                  QStringList{QStringLiteral("GuestList.txt")});
+    }
 }
 
 } // namespace

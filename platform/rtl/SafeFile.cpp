@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -146,8 +147,11 @@ bool SafeFileWriter::open()
 bool SafeFileWriter::resolveTarget()
 {
     const QByteArray name = QFile::encodeName(m_fileName);
-    if (name.isEmpty())
-        return fail(Step::Create, ENOENT);
+    if (name.isEmpty()) {
+        fail(Step::Create, ENOENT);
+        m_errorString = QStringLiteral("No file name specified");
+        return false;
+    }
     m_target = name;
     m_inPlace = false;
     m_keepMode = false;
@@ -299,8 +303,8 @@ bool SafeFileWriter::folderFailure(int error)
 {
     fail(Step::Create, error);
     if (error == EACCES || error == EPERM || error == EROFS) {
-        const QString folder = QFileInfo(QFile::decodeName(m_folder.isEmpty() ? folderOf(m_target) : m_folder))
-                                   .absoluteFilePath();
+        const QString folder = QDir::cleanPath(
+            QFileInfo(QFile::decodeName(m_folder.isEmpty() ? folderOf(m_target) : m_folder)).absoluteFilePath());
         m_errorString = QStringLiteral("The folder \"%1\" cannot be written (%2)").arg(folder, m_errorString);
     }
     return false;

@@ -5,12 +5,14 @@
 #include "LessonTest.h"
 #include "ListBox.h"
 #include "Random.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -147,6 +149,48 @@ TEST_F(RootdrillTest, SaveThatCannotCreateTheFileShowsTheError)
     EXPECT_EQ(boxes[0].kind, "error");
     EXPECT_TRUE(boxes[0].text.startsWith("Cannot create file \"")) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains("QuadEqn.txt")) << boxes[0].text.toStdString();
+}
+
+TEST_F(RootdrillTest, ASaveThatFailsKeepsTheOldListAndSaysWhy)
+{
+    using Step = SafeFileWriter::Step;
+    // The list of rational roots is shorter than the write buffer, the irrational one longer.
+    const struct {
+        const char* name;
+        int type;
+        Step step;
+    } rows[] = {
+        {"short list, flush", 0, Step::Flush}, {"short list, sync", 0, Step::Sync},
+        {"short list, rename", 0, Step::Rename}, {"long list, write", 1, Step::Write},
+        {"long list, flush", 1, Step::Flush}, {"long list, sync", 1, Step::Sync},
+        {"long list, rename", 1, Step::Rename},
+    };
+    const QByteArray before("the list saved last time\r\n");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        work->writeFile("QuadEqn.txt", before);
+        makeList(row.type);
+        ScopedSaveFault fault(row.step, ENOSPC);
+        click(Form1->btnSave);
+        EXPECT_EQ(host.take(), (std::vector<Box>{{"error", "Rootdrill",
+                                                  "Cannot write to file \"QuadEqn.txt\": No space left on device."}}));
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(work->readFile("QuadEqn.txt"), before);
+        EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).filter("QuadEqn"), QStringList{"QuadEqn.txt"});
+    }
+    click(Form1->btnSave);
+    EXPECT_GT(work->readFile("QuadEqn.txt").size(), 16 * 1024) << "the long list is saved once the disk has room";
+}
+
+TEST_F(RootdrillTest, ASaveIntoAFolderThatCannotBeWrittenNamesTheFolder)
+{
+    ScopedSaveFault fault(SafeFileWriter::Step::Create, EACCES);
+    click(Form1->btnSave);
+    const QString folder = QDir::currentPath();
+    EXPECT_EQ(host.take(), (std::vector<Box>{{"error", "Rootdrill",
+                                              QStringLiteral("Cannot create file \"%1/QuadEqn.txt\". The folder \"%1\" "
+                                                             "cannot be written (Permission denied)").arg(folder)}}));
+    EXPECT_FALSE(QFile::exists("QuadEqn.txt"));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "MainForm.h"
 
 #include "LessonTest.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +180,54 @@ TEST_F(TextmirrorTest, ATargetInAFolderWithoutWriteAccessFails)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("[error] Cannot open file \"locked/out.txt\" for writing"))) << qPrintable(boxes[0]);
     EXPECT_FALSE(exists(QStringLiteral("locked/out.txt")));
+}
+
+TEST_F(TextmirrorTest, ACopyThatFailsMidwayLeavesTheOldTargetOrNoneAndSaysWhy)
+{
+    using Step = SafeFileWriter::Step;
+    QByteArray source;
+    for (int i = 0; i < 20000; ++i)
+        source += "line " + QByteArray::number(i) + " of a long text\n";
+    work->writeFile(QStringLiteral("in.txt"), source);
+    const QByteArray old("the old copy\r\n");
+    const struct {
+        const char* name;
+        Step step;
+        int occurrence;
+    } rows[] = {
+        {"the first write", Step::Write, 1}, {"a later write", Step::Write, 10},
+        {"the last write", Step::Flush, 1}, {"the sync", Step::Sync, 1}, {"the rename", Step::Rename, 1},
+    };
+    for (const auto& row : rows) {
+        for (const bool hadTarget : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (hadTarget ? "" : ", no old target"));
+            QFile::remove(work->filePath(QStringLiteral("out.txt")));
+            if (hadTarget)
+                work->writeFile(QStringLiteral("out.txt"), old);
+            ScopedSaveFault fault(row.step, ENOSPC, row.occurrence);
+            EXPECT_EQ(copy(QStringLiteral("in.txt"), QStringLiteral("out.txt")),
+                      QStringList{QStringLiteral("[error] Cannot write to file \"out.txt\": No space left on device.")});
+            EXPECT_EQ(fault.hits(), row.occurrence);
+            if (hadTarget)
+                EXPECT_EQ(work->readFile(QStringLiteral("out.txt")), old);
+            else
+                EXPECT_FALSE(exists(QStringLiteral("out.txt")));
+            EXPECT_EQ(QDir(work->path()).entryList(QDir::Files | QDir::Hidden),
+                      (hadTarget ? QStringList{QStringLiteral("in.txt"), QStringLiteral("out.txt")} : QStringList{QStringLiteral("in.txt")}));
+            EXPECT_EQ(work->readFile(QStringLiteral("in.txt")), source);
+        }
+    }
+    EXPECT_EQ(copy(QStringLiteral("in.txt"), QStringLiteral("out.txt")), QStringList{copied});
+    EXPECT_EQ(work->readFile(QStringLiteral("out.txt")).size(), source.size() + 20000);
+}
+
+TEST_F(TextmirrorTest, ACopyLeftHalfDoneByAKilledRunIsClearedByTheNextCopy)
+{
+    work->writeFile(QStringLiteral("in.txt"), "one\n");
+    work->writeFile(QStringLiteral(".out.txt.q1W2e3.saving"), QByteArray(4096, 'x'));
+    EXPECT_EQ(copy(QStringLiteral("in.txt"), QStringLiteral("out.txt")), QStringList{copied});
+    EXPECT_EQ(QDir(work->path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("in.txt"), QStringLiteral("out.txt")}));
 }
 
 } // namespace
