@@ -15,6 +15,9 @@ namespace jetfn {
 
 inline constexpr const char* typeMismatch = "Data type mismatch in criteria expression.";
 inline constexpr const char* badArgument = "Invalid procedure call or argument.";
+inline constexpr const char* overflow = "Overflow.";
+inline constexpr const char* divisionByZero = "Division by zero.";
+inline constexpr const char* invalidNull = "Invalid use of Null.";
 
 QString textArg(sqlite3_value* v);
 void resultText(sqlite3_context* ctx, const QString& text);
@@ -32,6 +35,29 @@ bool isText(sqlite3_value* v);
 bool isDate(sqlite3_value* v, double& dateTime);
 
 void resultDate(sqlite3_context* ctx, double dateTime);
+
+// A number as the conversions read one: a number, a text that reads as one (blanks around it
+// allowed), or a date as its day number.
+bool convertedNumber(sqlite3_value* v, double& number);
+
+// The number as its fifteen significant digits read it, so that a half written in decimals
+// (1.00005) is a half when it is rounded, as in the engine's decimal arithmetic.
+double decimalRounded(double number);
+
+// A whole number rounded as the engine rounds, halves to the even neighbour; false when the
+// value is no number or the rounded value lies outside [low, high].
+bool roundedWhole(sqlite3_value* v, double low, double high, sqlite3_int64& whole, const char*& error);
+
+// A date-time from a date (ISO-8601 text or a day number) or a text in the regional short
+// date format, with or without a time ("2020/01/31 10:30", "6:30 PM").
+bool dateTimeOf(sqlite3_value* v, double& dateTime);
+bool dateTimeFromText(const QString& text, double& dateTime);
+
+// The day numbers of the engine's dates: 1 January 100 to 31 December 9999.
+bool inDateRange(double dateTime);
+
+// A number that is whole and fits stays a whole number.
+void resultNumber(sqlite3_context* ctx, double number);
 
 using Callback = void (*)(sqlite3_context*, int, sqlite3_value**);
 
@@ -72,5 +98,10 @@ void registerFunctions(sqlite3* db, const Function (&functions)[N])
 
 // The families of functions, each in a file of its own.
 void registerBasicFunctions(sqlite3* db);
+void registerNumberFunctions(sqlite3* db);
+void registerConversionFunctions(sqlite3* db);
+void registerDateFunctions(sqlite3* db);
+void registerTextFunctions(sqlite3* db);
+void registerAggregateFunctions(sqlite3* db);
 
 } // namespace jetfn

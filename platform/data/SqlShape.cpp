@@ -1,6 +1,7 @@
 #include "SqlShape.h"
 
 #include "Collation.h"
+#include "SqlArithmetic.h"
 #include "SqlFunctionNames.h"
 
 #include <QRegularExpression>
@@ -18,7 +19,8 @@ bool isDialectOperator(const QString& op)
     static const QSet<QString> operators{
         QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
         QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("+"), QStringLiteral("-"),
-        QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("&")};
+        QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("&"), QStringLiteral("\\"),
+        QStringLiteral("^")};
     return operators.contains(op);
 }
 
@@ -34,6 +36,38 @@ bool isDefinition(const std::vector<Token>& tokens)
                    || upper == QLatin1String("DROP"));
     }
     return false;
+}
+
+bool isYes(const QString& upper)
+{
+    return upper == QLatin1String("TRUE") || upper == QLatin1String("YES") || upper == QLatin1String("ON");
+}
+
+// True, Yes and On are -1, False, No and Off 0. On stays the word of a join where it follows
+// a table, its name or its alias; as a value it follows an operator or a word that takes one.
+bool isYesNoConstant(const QString& upper, const Token* before, bool definition)
+{
+    static const QSet<QString> constants{QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("YES"),
+                                         QStringLiteral("NO"), QStringLiteral("OFF"), QStringLiteral("ON")};
+    if (!constants.contains(upper))
+        return false;
+    if (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))
+        return true;
+    // In a definition "ON DELETE NO ACTION" keeps its words; a value follows DEFAULT there.
+    if (definition)
+        return before && (before->kind == Tok::Op
+                          || (before->kind == Tok::Word && before->text.compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0));
+    if (upper != QLatin1String("ON"))
+        return true;
+    static const QSet<QString> takesValue{
+        QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("AND"), QStringLiteral("OR"),
+        QStringLiteral("NOT"), QStringLiteral("SET"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
+        QStringLiteral("ELSE"), QStringLiteral("HAVING"), QStringLiteral("VALUES"), QStringLiteral("IS"),
+        QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("IN"), QStringLiteral("DEFAULT"),
+        QStringLiteral("MOD"), QStringLiteral("XOR"), QStringLiteral("EQV"), QStringLiteral("IMP")};
+    return before
+           && (before->kind == Tok::Op || before->kind == Tok::Open || before->kind == Tok::Comma
+               || (before->kind == Tok::Word && takesValue.contains(before->text.toUpper())));
 }
 
 } // namespace
@@ -101,16 +135,24 @@ std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement
             const bool qualified = before && before->kind == Tok::Dot;
             const bool afterInto = before && before->kind == Tok::Word
                                    && before->text.compare(QLatin1String("INTO"), Qt::CaseInsensitive) == 0;
-            if (!qualified && (upper == QLatin1String("MOD")
-                               || (upper == QLatin1String("TOP") && before
-                                   && before->text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)))
+            if (!qualified && !call
+                && (upper == QLatin1String("XOR") || upper == QLatin1String("EQV") || upper == QLatin1String("IMP")))
+                syntaxError(QStringLiteral("%1 is not supported").arg(upper), statement);
+            if (!qualified && upper == QLatin1String("MOD")) {
+                out.push_back({Tok::Op, upper});
+                continue;
+            }
+            if (!qualified && upper == QLatin1String("TOP") && before
+                && before->text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
                 syntaxError(QStringLiteral("%1 is not supported").arg(upper), statement);
             if (!qualified && call && !definition && !afterInto && !isBoundaryWord(t.text) && !isKnownCall(upper))
                 throw EOleException(QStringLiteral("Undefined function '%1' in expression.").arg(t.text));
-            if (!qualified && call && functionNames().contains(upper)) {
+            // INT(11) in a definition is a column's type, not the function.
+            const bool typeName = definition && upper == QLatin1String("INT");
+            if (!qualified && call && !typeName && functionNames().contains(upper)) {
                 t.text = functionNames().value(upper);
-            } else if (!qualified && !call && (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))) {
-                t = {Tok::Number, upper == QLatin1String("TRUE") ? QStringLiteral("-1") : QStringLiteral("0")};
+            } else if (!qualified && !call && isYesNoConstant(upper, before, definition)) {
+                t = {Tok::Number, isYes(upper) ? QStringLiteral("-1") : QStringLiteral("0")};
             } else if (upper == QLatin1String("DELETE") && j < tokens.size()
                        && tokens[j].kind == Tok::Op && tokens[j].text == u'*') {
                 out.push_back(t);
@@ -263,7 +305,7 @@ private:
                 glue(QString(op));
                 return;
             }
-            const QString value = term.join(u' ');
+            const QString value = arithmeticTerm(term, *statement);
             chain = pendingOp.isNull() ? value : combine(chain, pendingOp, value);
             pendingOp = op;
             term.clear();
@@ -277,7 +319,7 @@ private:
         }
         QString additiveValue() const
         {
-            const QString value = term.join(u' ');
+            const QString value = arithmeticTerm(term, *statement);
             return pendingOp.isNull() ? value : combine(chain, pendingOp, value);
         }
         void concat()

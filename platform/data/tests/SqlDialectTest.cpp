@@ -142,9 +142,9 @@ TEST(SqlDialect, RefusesWhatTheEngineDoesNotHave)
     } cases[] = {
         {"SELECT Name || 'x' FROM people", "||"}, {"SELECT 7 % 2", "%"},
         {"SELECT 1 | 2", "|"},   {"SELECT 1 << 2", "<<"}, {"SELECT ~1", "~"},
-        {"SELECT 1 == 1", "=="}, {"SELECT 1 != 2", "!="}, {"SELECT 7 \\ 2", "\\"},
-        {"SELECT 2 ^ 3", "^"},   {"SELECT 7 MOD 2", "MOD"}, {"SELECT TOP 1 Name FROM people", "TOP"},
-        {"SELECT HEX(255)", "Undefined function 'HEX'"}, {"SELECT Log(10)", "Undefined function 'Log'"},
+        {"SELECT 1 == 1", "=="}, {"SELECT 1 != 2", "!="}, {"SELECT 1 XOR 0", "XOR"},
+        {"SELECT 1 EQV 1", "EQV"}, {"SELECT 1 IMP 0", "IMP"}, {"SELECT TOP 1 Name FROM people", "TOP"},
+        {"SELECT HEX(255)", "Undefined function 'HEX'"}, {"SELECT Nz(Name, '') FROM people", "Undefined function 'Nz'"},
         {"SELECT Name FROM people WHERE Born < Time()", "Undefined function 'Time'"},
         {"SELECT substr(Name, 1) FROM people", "Undefined function 'substr'"},
     };
