@@ -22,7 +22,8 @@ namespace {
 // Bytes gathered before they are written out: a shorter file is written in one go when it is
 // committed, a longer one also while it is written.
 constexpr qsizetype kBufferSize = 16 * 1024;
-const QByteArray kSuffix = QByteArrayLiteral(".saving");
+constexpr char kSuffixText[] = ".saving";
+const QByteArray kSuffix(kSuffixText);
 constexpr int kRandomLength = 6;
 
 struct Fault {
@@ -185,7 +186,9 @@ bool SafeFileWriter::resolveTarget()
 
 bool SafeFileWriter::createTemporary()
 {
-    const QByteArray base = m_target.mid(m_target.lastIndexOf('/') + 1);
+    // A name near the longest a folder takes is cut, so that its temporary name still fits.
+    constexpr qsizetype longestBase = NAME_MAX - 2 - kRandomLength - qsizetype(sizeof kSuffixText - 1);
+    const QByteArray base = m_target.mid(m_target.lastIndexOf('/') + 1).left(longestBase);
     removeStaleTemporaries(m_folder, base);
     if (const int planted = plantedFault(Step::Create))
         return folderFailure(planted);

@@ -187,9 +187,13 @@ TEST(SafeFile, AFolderThatCannotBeWrittenIsNamed)
         }
     }
     EXPECT_EQ(work.readFile(QStringLiteral("out.txt")), oldContents);
+}
 
+TEST(SafeFile, AFolderWithoutWriteAccessIsNamed)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser may write anywhere";
+    TempWorkDir work;
     QDir(work.path()).mkdir(QStringLiteral("locked"));
     const QString locked = work.filePath(QStringLiteral("locked"));
     work.writeFile(QStringLiteral("locked/out.txt"), oldContents);
@@ -256,6 +260,16 @@ TEST(SafeFile, TheReplacedFileKeepsItsModeAndALinkStaysALink)
     EXPECT_EQ(work.readFile(QStringLiteral("real/none.txt")), "made at the end of the link\r\n");
     EXPECT_EQ(QDir(work.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("file.txt"), QStringLiteral("none.txt")}));
+}
+
+TEST(SafeFile, ANameAsLongAsTheFolderTakesIsSavedToo)
+{
+    TempWorkDir work;
+    const QString name(255, u'n');
+    work.writeFile(name, oldContents);
+    saveTextLines(name, {QStringLiteral("new")});
+    EXPECT_EQ(work.readFile(name), "new\r\n");
+    EXPECT_EQ(everyFile(work), QStringList{name});
 }
 
 TEST(SafeFile, ADeviceIsWrittenInPlace)
