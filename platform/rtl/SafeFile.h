@@ -3,15 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 // Writes a file so that a failure never costs the old one. The bytes go to a temporary file
 // beside the target (".NAME.XXXXXX.saving"), which takes the target's place only after every
-// write, the flush, the sync and the close have succeeded; the folder is synced after the
-// rename, so that after a power cut the folder shows either the old file or the whole new one.
-// On any failure before the rename the temporary file is removed and the target is left as it
-// was, or absent if there was none. The temporary file is locked while it is written; a locked-
-// free one of the same target is what a killed save left, and the next save of it removes it.
+// write, the flush and the sync have succeeded; the file is closed and the folder synced after
+// the rename, so that after a power cut the folder shows either the old file or the whole new
+// one. On any failure before the rename the temporary file is removed and the target is left
+// as it was, or absent if there was none. A save keeps its temporary file locked; an unlocked
+// one of the same target was left by a killed save, and the next save of it removes it.
 //
 // A target that exists and is not a plain file (a device, a pipe) is written in place, since
 // it cannot be replaced. A link is followed: the file it leads to is replaced, the link stays.
