@@ -4,6 +4,7 @@
 #include "Collation.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "SqlColumns.h"
 #include "SqlDialect.h"
 #include "YesNoColumns.h"
 
@@ -186,7 +187,11 @@ void TADOConnection::Open()
         throw EOleException(QStringLiteral("Could not open file '%1': %2.").arg(shown, message));
     }
     registerJetFunctions(db);
+    // The tidy-up of yes values is tried once, without waiting for another program's write:
+    // comparisons read yes right whatever the file holds.
+    sqlite3_busy_timeout(db, 0);
     keepYesAsMinusOne(db);
+    sqlite3_busy_timeout(db, 2000);
     registerJetCollation(db);
     m_db = db;
     emit opened();
@@ -200,6 +205,7 @@ void TADOConnection::Close()
     if (!m_levels.empty() && m_endCause.isEmpty() && !sqlite3_get_autocommit(m_db))
         m_endCause = closedCause;
     releaseStatements();
+    m_translations.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -230,7 +236,34 @@ QString TADOConnection::errorMessage() const
 
 sqlite3_stmt* TADOConnection::prepare(const QString& sql)
 {
-    return prepareNative(translateJetSql(sql));
+    return prepareNative(translate(sql));
+}
+
+// The statement is translated once without its columns; when it reads a column that is not
+// text, once more with them. Kept per text until the connection closes or a statement of it
+// changes the tables.
+QString TADOConnection::translate(const QString& sql)
+{
+    if (!m_db)
+        Open();
+    if (auto it = m_translations.find(sql); it != m_translations.end())
+        return it->second;
+    QString result = translateJetSql(sql);
+    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (definition.match(result).hasMatch()) {
+        m_translations.clear();
+        return result;
+    }
+    jetsql::StatementColumns columns;
+    if (!jetsql::statementColumns(m_db, result, columns))
+        return result;   // it fails as it runs; a table made later may change what it reads
+    if (columns.hasPlainOrYesNo())
+        result = jetsql::translateWithColumns(sql, columns);
+    if (m_translations.size() > 512)
+        m_translations.clear();
+    m_translations.emplace(sql, result);
+    return result;
 }
 
 sqlite3_stmt* TADOConnection::prepareNative(const QString& sqliteText)

@@ -71,6 +71,9 @@ public:
     // For the datasets of the layer. A prepared statement of the translated text, cached by
     // text and reset before it is handed out again. Raises EOleException.
     sqlite3_stmt* prepare(const QString& sql);
+    // A statement of the dialect in SQLite's form, for this connection's file: its numbers,
+    // dates and yes/no columns compare as their columns' kinds need (SqlColumns.h).
+    QString translate(const QString& sql);
     sqlite3_stmt* prepareNative(const QString& sqliteText);
     sqlite3* handle() const { return m_db; }
     // Raises EOleException with the database's message for a failed call.
@@ -97,6 +100,7 @@ private:
     bool m_loginPrompt = true;
     sqlite3* m_db = nullptr;
     std::map<QString, sqlite3_stmt*> m_statements;
+    std::map<QString, QString> m_translations;   // by the dialect's text
     std::vector<quint64> m_levels;   // the mark of each level begun and not yet ended
     quint64 m_lastMark = 0;
     // Why the transaction ended before the program ended its levels: the database's message,

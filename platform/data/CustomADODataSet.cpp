@@ -247,7 +247,7 @@ TDataSet::OpenResult TCustomADODataSet::internalOpen()
     m_table.clear();
     sqlite3_stmt* statement = nullptr;
     QString table, withRowId;
-    if (jetSingleTableSelect(text, table, withRowId)) {
+    if (jetSingleTableSelect(text, connection->translate(text), table, withRowId)) {
         try {
             statement = connection->prepareNative(withRowId);
             for (int c = 0; statement && c < sqlite3_column_count(statement) - 1; ++c) {

@@ -63,6 +63,11 @@ qsizetype topLevelFrom(const QString& sql)
 
 bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId)
 {
+    return jetSingleTableSelect(statement, translateJetSql(statement), table, withRowId);
+}
+
+bool jetSingleTableSelect(const QString& statement, const QString& translated, QString& table, QString& withRowId)
+{
     std::vector<Token> tokens;
     for (Token& t : mapTokens(tokenize(statement), statement))
         if (t.kind != Tok::Space && t.kind != Tok::Comment)
@@ -110,7 +115,6 @@ bool jetSingleTableSelect(const QString& statement, QString& table, QString& wit
     if (table.startsWith(u'"'))
         table = table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     // The row id goes last among the columns, so that column numbers of ORDER BY still hold.
-    const QString translated = translateJetSql(statement);
     const qsizetype at = topLevelFrom(translated);
     if (at < 0)
         return false;

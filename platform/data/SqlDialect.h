@@ -6,7 +6,7 @@
 // The SQL dialect the programs speak (the Jet provider's), turned into SQLite's. A small
 // tokenizer reads the statement, so text inside literals is never touched:
 //  - "text" literals become 'text'; [bracketed] names become "quoted" names;
-//  - DELETE * FROM becomes DELETE FROM; True is -1 and False 0; #date# literals become
+//  - DELETE * FROM becomes DELETE FROM; True and Yes are -1, False and No 0; #date# literals become
 //    ISO-8601 text, the form dates are stored in;
 //  - a + b and a - b become jet_plus(a, b) and jet_minus(a, b): numbers add, texts join, a
 //    date plus or minus days is a date, a date minus a date is a number of days;
@@ -37,6 +37,8 @@ QStringList jetParameterNames(const QString& statement);
 // grouping, joins or DISTINCT): its table's name as written and the translated statement
 // with the row id put last among the columns. False for any other statement.
 bool jetSingleTableSelect(const QString& statement, QString& table, QString& withRowId);
+// The same, with the statement's translation given (TADOConnection::translate).
+bool jetSingleTableSelect(const QString& statement, const QString& translated, QString& table, QString& withRowId);
 
 struct sqlite3;
 // Registers the dialect's functions on one connection (never in a database's schema). A

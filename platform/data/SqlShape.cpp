@@ -2,6 +2,8 @@
 
 #include "Collation.h"
 #include "SqlArithmetic.h"
+#include "Exceptions.h"
+#include "SqlColumns.h"
 #include "SqlFunctionNames.h"
 
 #include <QRegularExpression>
@@ -173,14 +175,15 @@ namespace {
 // compare text without regard to case.
 class Rewriter {
 public:
-    Rewriter(const std::vector<Token>& tokens, const QString& statement)
-        : m_tokens(tokens), m_statement(statement), m_definition(isDefinition(tokens)) {}
+    Rewriter(const std::vector<Token>& tokens, const QString& statement, const StatementColumns* columns)
+        : m_tokens(tokens), m_statement(statement), m_columns(columns), m_definition(isDefinition(tokens)) {}
 
     QString level(size_t begin, size_t end, size_t* stop = nullptr)
     {
         Level state;
         state.folding = !m_definition;
         state.statement = &m_statement;
+        state.columns = m_columns;
         size_t i = begin;
         while (i < end) {
             const Token& t = m_tokens[i];
@@ -281,6 +284,28 @@ private:
         QString previousWord;
         QStringList joined;   // the operands of "&" before the current one
         const QString* statement = nullptr;
+        const StatementColumns* columns = nullptr;
+
+        ColumnClass classOf(const QString& operand) const
+        {
+            return columns ? columns->classOf(operand) : ColumnClass::Unknown;
+        }
+        // The right side of a comparison, whose left side is the last operand out. Text is
+        // compared by the collation, numbers and dates as stored, yes/no as -1 or 0.
+        QString compared(const QString& value)
+        {
+            const qsizetype k = out.size() - 2;
+            const ColumnClass left = k >= 0 ? classOf(out[k]) : ColumnClass::Unknown;
+            const ColumnClass right = classOf(value);
+            if (left == ColumnClass::YesNo)
+                out[k] = yesNoValue(out[k]);
+            if (right == ColumnClass::YesNo)
+                return yesNoValue(value);
+            if (left == ColumnClass::Text || right == ColumnClass::Text
+                || (left == ColumnClass::Unknown && right == ColumnClass::Unknown))
+                return u'(' + value + u')' + textCollation();
+            return value;
+        }
 
         void operand(const QString& text, bool callable)
         {
@@ -351,8 +376,9 @@ private:
             QString value = joinedValue();
             if (!value.isEmpty()) {
                 if (folding && wrapCompare) {
-                    value = u'(' + value + u')' + textCollation();
-                } else if (folding && sortTerms && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) {
+                    value = compared(value);
+                } else if (folding && sortTerms && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)
+                           && classOf(value) != ColumnClass::Plain) {
                     if (orderTerms)
                         tieBreaks << value + QStringLiteral(" COLLATE BINARY");
                     value += textCollation();
@@ -432,7 +458,11 @@ private:
                 qsizetype k = out.size() - 1;
                 if (k >= 0 && out[k] == QLatin1String("NOT"))
                     --k;
-                if (k >= 0 && !isBoundaryWord(out[k]) && !out[k].endsWith(textCollation()))
+                const ColumnClass kind = k >= 0 ? classOf(out[k]) : ColumnClass::Unknown;
+                if (kind == ColumnClass::YesNo)
+                    out[k] = yesNoValue(out[k]);
+                else if (k >= 0 && kind != ColumnClass::Plain && !isBoundaryWord(out[k])
+                         && !out[k].endsWith(textCollation()))
                     out[k] = u'(' + out[k] + u')' + textCollation();
             }
             const bool direction = text == QLatin1String("ASC") || text == QLatin1String("DESC");
@@ -460,6 +490,7 @@ private:
     static constexpr int maxNesting = 200;
     const std::vector<Token>& m_tokens;
     const QString& m_statement;
+    const StatementColumns* m_columns;
     int m_depth = 0;
     // A definition is stored in the file, where the connection's collation is unknown.
     const bool m_definition;
@@ -467,9 +498,9 @@ private:
 
 } // namespace
 
-QString rewriteStatement(const std::vector<Token>& tokens, const QString& statement)
+QString rewriteStatement(const std::vector<Token>& tokens, const QString& statement, const StatementColumns* columns)
 {
-    return Rewriter(tokens, statement).level(0, tokens.size());
+    return Rewriter(tokens, statement, columns).level(0, tokens.size());
 }
 
 } // namespace jetsql

@@ -19,7 +19,11 @@ bool isComparison(const QString& op);
 // or what SQLite would run with another meaning, is refused here.
 std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement);
 
-// Pass two: the mapped tokens as one SQLite statement.
-QString rewriteStatement(const std::vector<Token>& tokens, const QString& statement);
+class StatementColumns;
+
+// Pass two: the mapped tokens as one SQLite statement. With the statement's columns known
+// (SqlColumns.h), numbers and dates compare without the collation and yes/no columns as -1/0.
+QString rewriteStatement(const std::vector<Token>& tokens, const QString& statement,
+                         const StatementColumns* columns = nullptr);
 
 } // namespace jetsql

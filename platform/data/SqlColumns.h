@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+
+// What the column names of one statement stand for, so that its translation compares each
+// value as its column's kind needs: text by the connection's collation, numbers and dates as
+// they are stored (so that an index on them serves the statement), and a yes/no column as the
+// engine reads it, -1 or 0, whatever number the file holds for yes.
+namespace jetsql {
+
+enum class ColumnClass {
+    Unknown,   // not a column of the statement's tables, or an expression
+    Text,      // text, or a column whose values may be of any kind
+    Plain,     // numbers, dates, money: compared as stored, without the collation
+    YesNo,     // yes/no: 0 is no, any other number yes
+};
+
+// The class of a column from its declared type.
+ColumnClass columnClassOfType(const QString& declared);
+
+class StatementColumns {
+public:
+    // A column of that name is read by the statement; a name read with two classes is Text.
+    void add(const QString& column, ColumnClass kind);
+    bool isEmpty() const { return m_names.isEmpty(); }
+    // The class of an operand in SQLite's text: a column name, quoted or not, qualified or
+    // not; Unknown for anything else.
+    ColumnClass classOf(const QString& operand) const;
+    // Whether any name would be treated apart from text.
+    bool hasPlainOrYesNo() const;
+
+private:
+    QHash<QString, ColumnClass> m_names;   // by the name in lower case
+};
+
+// The columns a translated statement reads, found by preparing it once with an authorizer that
+// records every column read. False when it cannot be prepared (the statement then fails as
+// usual when it runs).
+bool statementColumns(sqlite3* db, const QString& sqliteText, StatementColumns& columns);
+
+// The statement translated with what its names stand for (SqlDialect.h for the rest).
+QString translateWithColumns(const QString& statement, const StatementColumns& columns);
+
+// A yes/no value as the engine reads it: -1, 0 or null.
+QString yesNoValue(const QString& operand);
+
+} // namespace jetsql
