@@ -3,12 +3,15 @@
 // what a picture costs through the decoder program: the first one, which starts it, a new
 // one for a decoder already running, and the same file read again; and ticks in the full
 // 800 x 640 window of each kind of picture the decoder serves, up to a TIFF image as large
-// as Qt decodes.
+// as Qt decodes, and beside the sample metafiles two of many random points, which take Qt SVG
+// most of a second to draw: the decoder draws them once, so their ticks cost what the
+// samples' do.
 #include "frmPhotoBomb.h"
 
 #include "CopyLayer.h"
 #include "DecoderClient.h"
 #include "Metafile.h"
+#include "ManyPoints.h"
 #include "MetafileHere.h"
 #include "Picture.h"
 #include "Shell.h"
@@ -68,9 +71,18 @@ QTemporaryDir& folder()
 }
 
 // The pictures, by kind: a bitmap larger than a copy, so each tick decodes and shrinks it;
-// the samples of the kinds the decoder program serves; and a 5,000 x 5,000 TIFF image,
-// 95 MB of pixels, just under what Qt's reader allows.
-enum Kind { Bitmap, Wmf, Emf, Tiff, HugeTiff, Kinds };
+// the samples of the kinds the decoder program serves; a 5,000 x 5,000 TIFF image, 95 MB of
+// pixels, just under what Qt's reader allows; and metafiles of 1,000 and 600 random points.
+enum Kind { Bitmap, Wmf, Emf, Tiff, HugeTiff, ManyPointEmf, ManyPointWmf, Kinds };
+
+QString written(const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder().filePath(name);
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
 
 QString pictureOf(int kind)
 {
@@ -90,6 +102,10 @@ QString pictureOf(int kind)
         return QStringLiteral(LESSON_SAMPLES_DIR "/storm.emf");
     case Tiff:
         return QStringLiteral(LESSON_SAMPLES_DIR "/storm.tif");
+    case ManyPointEmf:
+        return written(QStringLiteral("points.emf"), manyPointEmf(1000));
+    case ManyPointWmf:
+        return written(QStringLiteral("points.wmf"), manyPointWmf(600));
     default: {
         const QString name = folder().filePath(QStringLiteral("huge.tif"));
         if (!QFile::exists(name)) {
@@ -133,6 +149,7 @@ BENCHMARK(BM_Tick)
     ->Args({Bitmap, 100})->Args({Bitmap, 1000})->Args({Bitmap, 10000})
     ->Args({Wmf, 100})->Args({Wmf, 1000})->Args({Wmf, 10000})
     ->Args({Emf, 100})->Args({Tiff, 100})->Args({HugeTiff, 100})
+    ->Args({ManyPointEmf, 100})->Args({ManyPointWmf, 100})
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 

@@ -29,16 +29,17 @@ void fuzzPicture(const std::uint8_t* data, std::size_t size, const char* extensi
     makeApplication();
     const QString fileName = QStringLiteral("input.") + QString::fromLatin1(extension);
     fuzzWriteFile(fileName, fuzzBytes(data, size));
+    // Loaded for a copy's box, as imagestorm loads it: a metafile is drawn at that size.
+    const QSize box(300, 300);
     TPicture picture;
     try {
-        picture.LoadFromFile(fileName);
+        picture.LoadFromFile(fileName, box);
     } catch (const EInvalidGraphic&) {
         fuzzCheck(picture.isEmpty(), "a rejected picture leaves the picture empty");
         return;
     } catch (const Exception& e) {
         fuzzCheck(false, "a picture that exists fails only as not valid", e.message());
     }
-    const QSize box(300, 300);
     const QRect drawn = proportionalRect(picture.size(), box);
     fuzzCheck(QRect(QPoint(0, 0), box).contains(drawn) || drawn.isEmpty(),
               "the drawn part lies in the box");

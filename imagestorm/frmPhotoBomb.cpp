@@ -68,9 +68,10 @@ void TfrmPhotoBomb::tmrTimerTimer(QObject*)
 
     const int imgPhoto = layCopies->addCopy(QRect(iRandomLeft, iRandomTop, 300, 300));
     // The picture is read afresh for every copy, so a name changed while the timer runs
-    // takes effect at the next tick; a copy whose picture fails stays, empty.
+    // takes effect at the next tick; a copy whose picture fails stays, empty. It is loaded
+    // for the copy's size, so a metafile comes drawn at that size and is only copied.
     TPicture picture;
-    picture.LoadFromFile(edtImageName->text());
+    picture.LoadFromFile(edtImageName->text(), QSize(300, 300));
     layCopies->setPicture(imgPhoto, renderProportional(picture, QSize(300, 300)));
 }
 

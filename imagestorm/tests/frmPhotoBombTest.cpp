@@ -3,9 +3,11 @@
 #include "CopyLayer.h"
 #include "DecoderClient.h"
 #include "LessonTest.h"
+#include "ManyPoints.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +238,90 @@ TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTh
     const QList<bool> empty{true, true, false, true, false};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(frmPhotoBomb->layCopies->isEmpty(i), empty[i]) << i;
+}
+
+TEST_F(ImagestormTest, AManyPointMetafileKeepsTheTick)
+{
+    // Each takes Qt SVG the better part of a second to draw. The decoder draws it once, for
+    // the copy's size, and every tick copies that image.
+    PictureDecoder& decoder = PictureDecoder::instance();
+    // A slow machine must still draw it once.
+    decoder.setTimeLimit(60000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"points.emf", manyPointEmf(1000)},
+        {"points.wmf", manyPointWmf(600)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        work->writeFile(QString::fromLatin1(row.name), row.bytes);
+        activate(QString::fromLatin1(row.name));
+        // The first tick waits for the decoder.
+        tick();
+        ASSERT_TRUE(host.take().empty());
+        const int before = frmPhotoBomb->layCopies->count();
+        ASSERT_FALSE(frmPhotoBomb->layCopies->isEmpty(before - 1));
+        // The timer at its own interval for three seconds: thirty ticks fall due. Drawn on
+        // every tick, the picture let three or four of them through.
+        frmPhotoBomb->tmrTimer->setInterval(100);
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        frmPhotoBomb->tmrTimer->setInterval(24 * 3600 * 1000);
+        EXPECT_GE(frmPhotoBomb->layCopies->count() - before, 10);
+        EXPECT_TRUE(host.take().empty());
+        EXPECT_FALSE(frmPhotoBomb->layCopies->isEmpty(frmPhotoBomb->layCopies->count() - 1));
+    }
+    decoder.setTimeLimit(4000);
+}
+
+TEST_F(ImagestormTest, TheWindowAnswersWhileTheDecoderWorksAndClosingItEndsTheWait)
+{
+    PictureDecoder& decoder = PictureDecoder::instance();
+    // Stands in for a library that never finishes a picture: it reads the request and waits.
+    work->writeFile(QStringLiteral("hang.sh"), "#!/bin/sh\nhead -c 8 <&3 >/dev/null\nexec sleep 600\n");
+    QFile::setPermissions(work->filePath(QStringLiteral("hang.sh")), QFile::ReadOwner | QFile::ExeOwner);
+    work->writeFile(QStringLiteral("slow.wmf"), "a metafile its decoder never finishes");
+    decoder.setProgram(work->filePath(QStringLiteral("hang.sh")));
+    // Far longer than the test: the wait ends because the window closes.
+    decoder.setTimeLimit(30000);
+    activate(QStringLiteral("slow.wmf"));
+
+    // What happens in the window while the tick waits: another tick falls due, the button is
+    // pressed, and the user closes the window.
+    int during = 0;
+    pid_t waitedFor = -1;
+    int copiesDuring = -1;
+    QTimer::singleShot(0, frmPhotoBomb, [&] {
+        ++during;
+        waitedFor = decoder.processId();
+        tick();
+        frmPhotoBomb->resize(300, 200);
+        click(frmPhotoBomb->btnActivateVirus);
+        copiesDuring = frmPhotoBomb->layCopies->count();
+        frmPhotoBomb->close();
+    });
+    tick();
+    EXPECT_EQ(during, 1);
+    EXPECT_GT(waitedFor, 0);
+    // The tick that fell due was skipped; the button answered.
+    EXPECT_EQ(copiesDuring, 1);
+    EXPECT_EQ(frmPhotoBomb->frameGeometry().size(), QSize(800, 640));
+    // Closing ended the wait at once, silently, and stopped the decoder.
+    EXPECT_TRUE(host.take().empty());
+    EXPECT_EQ(decoder.processId(), -1);
+    EXPECT_FALSE(frmPhotoBomb->isVisible());
+    EXPECT_EQ(frmPhotoBomb->layCopies->count(), 1);
+    EXPECT_TRUE(frmPhotoBomb->layCopies->isEmpty(0));
+
+    decoder.setProgram({});
+    decoder.setTimeLimit(4000);
+    // Closing the window told the application to end; an application loop run to its end
+    // clears that for the tests that follow.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace

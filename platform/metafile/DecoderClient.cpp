@@ -3,12 +3,18 @@
 #include "Exceptions.h"
 #include "HelperProgram.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -97,31 +103,70 @@ void PictureDecoder::setProgram(const QString& program)
     forget();
 }
 
-QByteArray PictureDecoder::decode(PictureKind kind, const QByteArray& bytes)
+QByteArray PictureDecoder::decode(PictureKind kind, QSize box, const QByteArray& bytes)
 {
-    if (m_remembered && kind == m_lastKind && bytes == m_lastBytes)
+    if (m_remembered && kind == m_lastKind && box == m_lastBox && bytes == m_lastBytes)
         return m_lastReply;
+    if (m_busy)
+        throw EInvalidGraphic(QStringLiteral("The picture decoder is busy with another picture"));
+    m_busy = true;
+    const struct Release {
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{m_busy};
+    // One limit for the whole wait, whatever happens within it.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeLimitMs + bytes.size() / 100000);
     // A decoder kept from an earlier picture may have died since; the request then goes once
     // more to a fresh one. A fresh one that breaks has failed on this picture.
     const bool reused = running();
     if (!reused)
         start();
     QByteArray reply;
-    Outcome outcome = exchange(kind, bytes, reply);
+    Outcome outcome = exchangeAside(kind, box, bytes, reply, deadline);
     if (outcome == Outcome::Broken && reused) {
         stop();
         start();
-        outcome = exchange(kind, bytes, reply);
+        outcome = exchangeAside(kind, box, bytes, reply, deadline);
     }
     if (outcome != Outcome::Answered) {
         stop();
         reply.clear();
     }
+    if (outcome == Outcome::Cancelled)
+        throw EAbort(QString());
     m_remembered = true;
     m_lastKind = kind;
+    m_lastBox = box;
     m_lastBytes = bytes;
     m_lastReply = reply;
     return reply;
+}
+
+PictureDecoder::Outcome PictureDecoder::exchangeAside(PictureKind kind, QSize box, const QByteArray& bytes,
+                                                      QByteArray& reply, Clock::time_point deadline)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return exchange(kind, box, bytes, reply, deadline);
+    QEventLoop loop;
+    std::atomic<bool> done = false;
+    Outcome outcome = Outcome::Broken;
+    std::thread exchanging([&] {
+        outcome = exchange(kind, box, bytes, reply, deadline);
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The loop also ends when the application is told to end: every running loop does.
+    if (!done)
+        loop.exec();
+    if (!done) {
+        // Stopping the decoder ends the exchange at once; it is reaped by stop().
+        ::kill(m_pid, SIGKILL);
+        exchanging.join();
+        return Outcome::Cancelled;
+    }
+    exchanging.join();
+    return outcome;
 }
 
 bool PictureDecoder::running()
@@ -180,13 +225,16 @@ void PictureDecoder::stop()
     m_pid = -1;
 }
 
-PictureDecoder::Outcome PictureDecoder::exchange(PictureKind kind, const QByteArray& bytes, QByteArray& reply)
+PictureDecoder::Outcome PictureDecoder::exchange(PictureKind kind, QSize box, const QByteArray& bytes,
+                                                 QByteArray& reply, Clock::time_point deadline)
 {
     using decoderprotocol::Header;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeLimitMs + bytes.size() / 100000);
     const auto outcome = [](Transfer t) { return t == Transfer::TimedOut ? Outcome::TimedOut : Outcome::Broken; };
-    const Header request{std::uint32_t(kind), std::uint32_t(bytes.size())};
+    const decoderprotocol::Box shownIn{box.width(), box.height()};
+    const Header request{std::uint32_t(kind), std::uint32_t(sizeof shownIn + std::size_t(bytes.size()))};
     Transfer t = sendAll(m_fd, &request, sizeof request, deadline);
+    if (t == Transfer::Done)
+        t = sendAll(m_fd, &shownIn, sizeof shownIn, deadline);
     if (t == Transfer::Done)
         t = sendAll(m_fd, bytes.constData(), std::size_t(bytes.size()), deadline);
     Header answer;
@@ -197,12 +245,16 @@ PictureDecoder::Outcome PictureDecoder::exchange(PictureKind kind, const QByteAr
     if (answer.length > decoderprotocol::maxLength
         || (answer.word != decoderprotocol::decoded && answer.word != decoderprotocol::notValid))
         return Outcome::Broken;
-    reply.resize(qsizetype(answer.length));
-    // The time limit is for decoding; a large image gets time of its own to arrive.
-    const auto arrival = Clock::now() + std::chrono::milliseconds(m_timeLimitMs + answer.length / 100000);
-    t = receiveAll(m_fd, reply.data(), std::size_t(reply.size()), arrival);
-    if (t != Transfer::Done)
-        return outcome(t);
+    // The reply grows as its bytes arrive, within the same limit, so a decoder that announces
+    // more than it sends costs neither memory nor time of its own.
+    reply.clear();
+    while (reply.size() < qsizetype(answer.length)) {
+        const qsizetype at = reply.size();
+        reply.resize(at + std::min<qsizetype>(qsizetype(answer.length) - at, qsizetype(1) << 20));
+        t = receiveAll(m_fd, reply.data() + at, std::size_t(reply.size() - at), deadline);
+        if (t != Transfer::Done)
+            return outcome(t);
+    }
     if (answer.word == decoderprotocol::notValid)
         reply.clear();
     return Outcome::Answered;

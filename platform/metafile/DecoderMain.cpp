@@ -3,9 +3,9 @@
 // programs, so that a metafile or TIFF file that crashes, hangs or exhausts a library costs
 // only this process, which the program then stops and replaces.
 #include "DecoderProtocol.h"
-#include "MetafileCodec.h"
+#include "MetafileDrawing.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cerrno>
@@ -55,19 +55,25 @@ bool writeAll(const void* data, std::size_t size)
     return transferAll(static_cast<char*>(const_cast<void*>(data)), size, ::write);
 }
 
-// What the decoder made of a picture: SVG text, or an image header and the image's lines.
+// What the decoder made of a picture: a metafile's reply, or an image header and the image's
+// lines.
 struct Made {
     QByteArray bytes;
     QImage image;
 };
 
-Made decode(PictureKind kind, const QByteArray& bytes)
+Made replyOf(const DrawnMetafile& drawn)
+{
+    return drawn.valid ? Made{metafileReply(drawn.size, drawn.image), {}} : Made{};
+}
+
+Made decode(PictureKind kind, QSize box, const QByteArray& bytes)
 {
     switch (kind) {
     case PictureKind::Wmf:
-        return {wmfToSvg(bytes), {}};
+        return replyOf(drawWmf(bytes, box));
     case PictureKind::Emf:
-        return {emfToSvg(bytes), {}};
+        return replyOf(drawEmf(bytes, box));
     case PictureKind::Tiff: {
         const QImage image = travellingImage(QImage::fromData(bytes, "TIFF"));
         return image.isNull() ? Made{} : Made{imageHeader(image), image};
@@ -98,16 +104,21 @@ int main(int argc, char** argv)
     // Ends with the program that started it, even in the middle of a picture.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     limitMemory();
-    // Qt finds its image plugins through the application object.
-    QCoreApplication application(argc, argv);
+    // Qt finds its image plugins through the application object, and drawing a metafile's
+    // text needs the font database of a graphical one; it draws into images only, so it
+    // never needs a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     for (;;) {
         protocol::Header request;
-        if (!readAll(&request, sizeof request) || request.length > protocol::maxLength)
+        protocol::Box box;
+        if (!readAll(&request, sizeof request) || request.length > protocol::maxLength
+            || request.length < sizeof box || !readAll(&box, sizeof box))
             return 0;
-        QByteArray bytes(qsizetype(request.length), Qt::Uninitialized);
+        QByteArray bytes(qsizetype(request.length - sizeof box), Qt::Uninitialized);
         if (!readAll(bytes.data(), std::size_t(bytes.size())))
             return 0;
-        const Made made = decode(PictureKind(request.word), bytes);
+        const Made made = decode(PictureKind(request.word), QSize(box.width, box.height), bytes);
         const qint64 length = made.bytes.size() + made.image.sizeInBytes();
         const protocol::Header reply{length == 0 ? protocol::notValid : protocol::decoded, std::uint32_t(length)};
         if (length > protocol::maxLength || !writeAll(&reply, sizeof reply)

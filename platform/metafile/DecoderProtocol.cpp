@@ -54,3 +54,28 @@ QImage imageFromReply(const QByteArray& reply)
                   header.height, header.bytesPerLine, format,
                   [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, kept);
 }
+
+QByteArray metafileReply(QSize size, const QImage& image)
+{
+    const std::int32_t own[2] = {size.width(), size.height()};
+    QByteArray reply(reinterpret_cast<const char*>(own), sizeof own);
+    if (!image.isNull()) {
+        const QImage travelling = travellingImage(image);
+        reply += imageHeader(travelling);
+        reply.append(reinterpret_cast<const char*>(travelling.constBits()), travelling.sizeInBytes());
+    }
+    return reply;
+}
+
+bool metafileFromReply(const QByteArray& reply, QSize& size, QImage& image)
+{
+    std::int32_t own[2];
+    if (reply.size() < qsizetype(sizeof own))
+        return false;
+    std::memcpy(own, reply.constData(), sizeof own);
+    size = QSize(own[0], own[1]);
+    image = reply.size() == qsizetype(sizeof own) ? QImage() : imageFromReply(reply.mid(sizeof own));
+    // A drawn image is never larger than the picture's own size.
+    return reply.size() == qsizetype(sizeof own)
+           || (!image.isNull() && image.width() <= size.width() && image.height() <= size.height());
+}

@@ -1,18 +1,23 @@
 #include "MetafileHere.h"
 
-#include "Metafile.h"
-#include "MetafileCodec.h"
+#include "MetafileDrawing.h"
+#include "Picture.h"
 
 namespace {
 
-std::unique_ptr<TGraphic> decodeWmfHere(const QByteArray& bytes)
+MetafileImage shown(DrawnMetafile drawn)
 {
-    return makeMetafileGraphic(wmfToSvg(bytes), {});
+    return {drawn.valid, drawn.size, std::move(drawn.image)};
 }
 
-std::unique_ptr<TGraphic> decodeEmfHere(const QByteArray& bytes)
+MetafileImage decodeWmfHere(const QByteArray& bytes, QSize box)
 {
-    return makeMetafileGraphic(emfToSvg(bytes), emfFrameSize(bytes));
+    return shown(drawWmf(bytes, box));
+}
+
+MetafileImage decodeEmfHere(const QByteArray& bytes, QSize box)
+{
+    return shown(drawEmf(bytes, box));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include "Exceptions.h"
+#include "InputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -66,59 +62,14 @@ constexpr qint64 maxPictureBytes = 256 * 1024 * 1024;
                           .arg(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()), reason));
 }
 
-[[noreturn]] void failToOpen(const QString& fileName, int error)
-{
-    failToOpen(fileName, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Only a regular file is read: a FIFO would block the window until a writer came, and a
-// device such as /dev/zero would be read without end.
-void checkReadable(const QString& fileName, const struct stat& st)
-{
-    if (S_ISDIR(st.st_mode))
-        failToOpen(fileName, EISDIR);
-    if (!S_ISREG(st.st_mode))
-        failToOpen(fileName, QStringLiteral("Not a regular file"));
-    if (st.st_size > maxPictureBytes)
-        failToOpen(fileName, EFBIG);
-}
-
+// Read by the rule for every file a program reads (InputFile.h); whatever keeps it from
+// being read is a file that cannot be opened.
 QByteArray readWholeFile(const QString& fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0)
-        failToOpen(fileName, errno);
-    checkReadable(fileName, st);
-    // Non-blocking, in case the name was swapped for a FIFO since the check; the open file
-    // is checked again, as it is what gets read.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        failToOpen(fileName, errno);
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0)
-        failToOpen(fileName, errno);
-    checkReadable(fileName, st);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failToOpen(fileName, errno);
-        if (n == 0)
-            break;
-        // A file that grows while it is read is held to the same bound.
-        if (bytes.size() + n > maxPictureBytes)
-            failToOpen(fileName, EFBIG);
-        bytes.append(buffer, n);
-    }
-    return bytes;
+    InputFile file = readInputFile(fileName, maxPictureBytes);
+    if (file.outcome != InputFile::Outcome::Read)
+        failToOpen(fileName, file.why);
+    return std::move(file.bytes);
 }
 
 } // namespace
@@ -143,7 +94,7 @@ void TPicture::setTiffDecoder(ImageDecoder tiff)
     tiffDecoder = tiff;
 }
 
-void TPicture::LoadFromFile(const QString& fileName)
+void TPicture::LoadFromFile(const QString& fileName, QSize box)
 {
     const QString extension = extensionOf(fileName);
     const Decoder decoder = decoderFor(extension);
@@ -152,7 +103,8 @@ void TPicture::LoadFromFile(const QString& fileName)
     const QByteArray bytes = readWholeFile(fileName);
 
     QImage image;
-    std::unique_ptr<TGraphic> graphic;
+    QSize size;
+    bool drawn = false;
     switch (decoder) {
     case Decoder::Bitmap:
         image = QImage::fromData(bytes, "BMP");
@@ -177,18 +129,22 @@ void TPicture::LoadFromFile(const QString& fileName)
     case Decoder::Metafile:
     case Decoder::Enhanced: {
         const MetafileDecoder decode = decoder == Decoder::Metafile ? wmfDecoder : emfDecoder;
+        MetafileImage metafile;
         if (decode)
-            graphic = decode(bytes);
-        if (!graphic)
+            metafile = decode(bytes, box);
+        if (!metafile.valid)
             throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+        image = std::move(metafile.image);
+        size = metafile.size;
+        drawn = true;
         break;
     }
     case Decoder::Unknown:
         break;
     }
+    m_size = drawn ? size : image.size();
     m_image = std::move(image);
-    m_graphic = std::move(graphic);
-    m_size = m_graphic ? m_graphic->size() : m_image.size();
+    m_drawn = drawn;
 }
 
 bool TPicture::isEmpty() const
@@ -198,23 +154,8 @@ bool TPicture::isEmpty() const
 
 void TPicture::draw(QPainter& painter, const QRectF& target) const
 {
-    if (m_graphic)
-        m_graphic->draw(painter, target);
-    else if (!m_image.isNull())
+    if (!m_image.isNull())
         painter.drawImage(target, m_image);
-}
-
-QRect proportionalRect(QSize picture, QSize box)
-{
-    if (picture.isEmpty() || box.isEmpty())
-        return {};
-    if (picture.width() <= box.width() && picture.height() <= box.height())
-        return QRect(QPoint(0, 0), picture);
-    const double scale = std::min(double(box.width()) / picture.width(),
-                                  double(box.height()) / picture.height());
-    const int width = std::clamp(qRound(picture.width() * scale), 1, box.width());
-    const int height = std::clamp(qRound(picture.height() * scale), 1, box.height());
-    return QRect(0, 0, width, height);
 }
 
 QImage renderProportional(const TPicture& picture, QSize box)
@@ -222,6 +163,8 @@ QImage renderProportional(const TPicture& picture, QSize box)
     const QRect drawn = proportionalRect(picture.size(), box);
     if (drawn.isEmpty())
         return {};
+    if (picture.m_drawn && picture.m_image.size() == drawn.size())
+        return picture.m_image;
     QImage image(drawn.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

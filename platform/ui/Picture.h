@@ -5,22 +5,24 @@
 #include <QSize>
 #include <QString>
 
-#include <memory>
+#include "Proportional.h"
 
 class QPainter;
 class QRectF;
 
-// A picture kept as drawing instructions rather than pixels (a metafile): it has a size of
-// its own and draws itself scaled into any rectangle.
-class TGraphic {
-public:
-    virtual ~TGraphic() = default;
-    virtual QSize size() const = 0;
-    virtual void draw(QPainter& painter, const QRectF& target) const = 0;
+// A metafile as a program shows it: drawn once, into the image of the size it is shown at,
+// so that showing it again only copies pixels. `size` is the metafile's own size; the image
+// is the metafile drawn proportionally into the box it was decoded for (proportionalRect),
+// null when that is empty.
+struct MetafileImage {
+    bool valid = false;
+    QSize size;
+    QImage image;
 };
 
-// Turns a metafile's bytes into a graphic, or null when the bytes are not a valid one.
-using MetafileDecoder = std::unique_ptr<TGraphic> (*)(const QByteArray& bytes);
+// Turns a metafile's bytes into its image for a box (at its own size when the box is empty);
+// not valid when the bytes are not a valid metafile.
+using MetafileDecoder = MetafileImage (*)(const QByteArray& bytes, QSize box);
 // Turns an image file's bytes into pixels, or a null image when they are not a valid one.
 using ImageDecoder = QImage (*)(const QByteArray& bytes);
 
@@ -40,7 +42,9 @@ public:
 
     // Replaces the picture. Throws EInvalidGraphic for an extension that is not one of the
     // six or for contents its decoder rejects, and EFOpenError when the file cannot be read.
-    void LoadFromFile(const QString& fileName);
+    // A metafile is drawn once, at the size it will be shown: proportionally into `box`, or
+    // at its own size when the box is empty; drawing it at another size scales that image.
+    void LoadFromFile(const QString& fileName, QSize box = QSize());
 
     bool isEmpty() const;
     // The picture's own size in pixels at 96 dots per inch.
@@ -56,9 +60,12 @@ public:
     static void setTiffDecoder(ImageDecoder tiff);
 
 private:
+    friend QImage renderProportional(const TPicture& picture, QSize box);
+
     QImage m_image;
-    std::unique_ptr<TGraphic> m_graphic;
     QSize m_size;
+    // Whether m_image is a metafile already drawn at its proportional size in a box.
+    bool m_drawn = false;
 };
 
 // Decodes an image whose format is named by its file name's extension ("png", "bmp"),
@@ -66,11 +73,7 @@ private:
 // Used for the pictures a program carries in its resources. A null image on failure.
 QImage loadImage(const QString& fileName);
 
-// Where a picture of the given size is drawn in a box with proportional scaling: a picture
-// larger than the box in either direction shrinks to fit, keeping its aspect ratio; a
-// smaller one keeps its own size. Either way it starts at the box's top-left corner.
-QRect proportionalRect(QSize picture, QSize box);
-
 // What an image control of the given size shows with proportional scaling: the picture
-// drawn at proportionalRect, on a transparent background, cut to the drawn part.
+// drawn at proportionalRect, on a transparent background, cut to the drawn part. A metafile
+// loaded for a box of that size is its image as it is, without drawing.
 QImage renderProportional(const TPicture& picture, QSize box);

@@ -1,5 +1,8 @@
 #include "DecoderClient.h"
+#include "ManyPoints.h"
 #include "Metafile.h"
+#include "MetafileCodec.h"
+#include "MetafileDrawing.h"
 #include "MetafileHere.h"
 
 #include "Exceptions.h"
@@ -10,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -105,6 +111,82 @@ TEST_F(DecoderTest, APictureDecodedApartLooksAsOneDecodedHere)
         loaded += !here.isNull();
     }
     EXPECT_GE(loaded, names.size() - 1);
+}
+
+TEST_F(DecoderTest, AMetafileComesBackAsQtSvgDrawsItAtTheSizeItIsShown)
+{
+    // The program once drew the library's SVG text itself, for every copy; the image the
+    // decoder draws once must hold the same pixels.
+    const auto asDrawnHere = [](const QByteArray& bytes, bool enhanced, QSize box) {
+        QSvgRenderer renderer(enhanced ? emfToSvg(bytes) : wmfToSvg(bytes));
+        const QSize size = enhanced ? emfFrameSize(bytes) : renderer.defaultSize();
+        const QRect target = proportionalRect(size, box.isEmpty() ? size : box);
+        QImage image(target.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(target));
+        return image;
+    };
+    work.writeFile(QStringLiteral("points.emf"), manyPointEmf(50));
+    const struct {
+        const char* name;
+        QSize box;
+    } rows[] = {
+        {"storm.wmf", {}}, {"storm.wmf", {300, 300}}, {"storm.wmf", {120, 120}}, {"storm.wmf", {100, 40}},
+        {"storm.emf", {}}, {"storm.emf", {300, 300}}, {"storm.emf", {60, 200}}, {"points.emf", {300, 300}},
+    };
+    for (const auto& row : rows) {
+        const QString name = QString::fromLatin1(row.name);
+        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.box.width());
+        TPicture picture;
+        ASSERT_NO_THROW(picture.LoadFromFile(name, row.box));
+        const QImage expected = asDrawnHere(work.readFile(name), name.endsWith(u"emf"), row.box);
+        const QImage shown = renderProportional(picture, row.box.isEmpty() ? picture.size() : row.box);
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected);
+    }
+}
+
+TEST_F(DecoderTest, AMetafileWhoseDrawingPassesTheLimitFailsAsNotValid)
+{
+    // Twenty thousand random points take Qt SVG many seconds to draw.
+    work.writeFile(QStringLiteral("points.wmf"), manyPointWmf(20000));
+    decoder.setTimeLimit(1000);
+    EXPECT_EQ(failureOf(QStringLiteral("points.wmf")), QStringLiteral("Metafile is not valid"));
+    EXPECT_EQ(decoder.processId(), -1);
+}
+
+TEST_F(DecoderTest, OneLimitBoundsTheWholeWaitAndEventsGoOnMeanwhile)
+{
+    // Stands in for a decoder that announces a reply of 512 MiB and sends none of it.
+    QByteArray announcement(8, '\0');
+    announcement[7] = 0x20;
+    work.writeFile(QStringLiteral("reply"), announcement);
+    work.writeFile(QStringLiteral("liar.sh"), "#!/bin/sh\nhead -c 8 <&3 >/dev/null\ncat '" + QFile::encodeName(work.filePath(QStringLiteral("reply")))
+                                                  + "' >&3\nexec sleep 600\n");
+    QFile::setPermissions(work.filePath(QStringLiteral("liar.sh")), QFile::ReadOwner | QFile::ExeOwner);
+    const struct {
+        const char* program;
+        const char* name;
+    } rows[] = {{"liar.sh", "storm.emf"}, {"hang.sh", "hang.wmf"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.program);
+        decoder.setProgram(work.filePath(QString::fromLatin1(row.program)));
+        decoder.setTimeLimit(1000);
+        // A beat every 50 ms while the picture is awaited: some twenty in the one second the
+        // picture has. A second limit for the reply's arrival would give over a hundred more.
+        int beats = 0;
+        QTimer heart;
+        QObject::connect(&heart, &QTimer::timeout, [&] { ++beats; });
+        heart.start(50);
+        EXPECT_EQ(failureOf(QString::fromLatin1(row.name)), QStringLiteral("Metafile is not valid"));
+        heart.stop();
+        EXPECT_GE(beats, 2);
+        EXPECT_LE(beats, 60);
+        EXPECT_EQ(decoder.processId(), -1);
+    }
 }
 
 TEST_F(DecoderTest, APictureThatHangsTheLibraryFailsWithinTheTimeLimitOnceAndTheNextOneLoads)
