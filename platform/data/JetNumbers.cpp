@@ -108,6 +108,13 @@ void jetNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
+// The rows of TOP n PERCENT: n per cent of the rows, rounded up.
+void jetTopRows(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const double rows = sqlite3_value_double(argv[0]) * sqlite3_value_double(argv[1]) / 100.0;
+    sqlite3_result_int64(ctx, sqlite3_int64(std::ceil(decimalRounded(rows))));
+}
+
 } // namespace
 
 void jetfn::registerNumberFunctions(sqlite3* db)
@@ -126,6 +133,7 @@ void jetfn::registerNumberFunctions(sqlite3* db)
         {"jet_sin", 1, guarded<jetNumber<7>>, true},
         {"jet_cos", 1, guarded<jetNumber<8>>, true},
         {"jet_tan", 1, guarded<jetNumber<9>>, true},
+        {"jet_top_rows", 2, guarded<jetTopRows>, true},
     };
     registerFunctions(db, functions);
 }

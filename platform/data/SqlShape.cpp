@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "SqlColumns.h"
 #include "SqlFunctionNames.h"
+#include "SqlTop.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -144,9 +145,6 @@ std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement
                 out.push_back({Tok::Op, upper});
                 continue;
             }
-            if (!qualified && upper == QLatin1String("TOP") && before
-                && before->text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
-                syntaxError(QStringLiteral("%1 is not supported").arg(upper), statement);
             if (!qualified && call && !definition && !afterInto && !isBoundaryWord(t.text) && !isKnownCall(upper))
                 throw EOleException(QStringLiteral("Undefined function '%1' in expression.").arg(t.text));
             // INT(11) in a definition is a column's type, not the function.
@@ -226,7 +224,9 @@ public:
                 state.joinNext = true;
                 break;
             case Tok::Word:
-                if (!state.joinNext && isBoundaryWord(t.text))
+                if (!state.joinNext && state.takesTop() && t.text.compare(QLatin1String("TOP"), Qt::CaseInsensitive) == 0)
+                    i = readTop(state, i, end);
+                else if (!state.joinNext && isBoundaryWord(t.text))
                     state.boundary(t.text.toUpper(), false);
                 else
                     state.operand(t.text, true);
@@ -267,6 +267,32 @@ public:
     }
 
 private:
+    struct Level;
+
+    size_t nextSolid(size_t i, size_t end) const
+    {
+        while (++i < end && (m_tokens[i].kind == Tok::Space || m_tokens[i].kind == Tok::Comment)) {
+        }
+        return i;
+    }
+
+    // TOP n [PERCENT] right after SELECT (or its DISTINCT or ALL); the place of the last
+    // token read.
+    size_t readTop(Level& state, size_t i, size_t end) const
+    {
+        const size_t n = nextSolid(i, end);
+        if (n >= end || m_tokens[n].kind != Tok::Number || !state.top.count.isEmpty())
+            syntaxError(QStringLiteral("TOP"), m_statement);
+        state.top.count = m_tokens[n].text;
+        state.top.selectAt = state.out.lastIndexOf(QStringLiteral("SELECT"));
+        const size_t p = nextSolid(n, end);
+        if (p < end && m_tokens[p].kind == Tok::Word && m_tokens[p].text.compare(QLatin1String("PERCENT"), Qt::CaseInsensitive) == 0) {
+            state.top.percent = true;
+            return p;
+        }
+        return n;
+    }
+
     struct Level {
         QStringList out;
         QStringList term;
@@ -283,6 +309,7 @@ private:
         QStringList tieBreaks;     // ORDER BY's terms again, compared exactly
         QString previousWord;
         QStringList joined;   // the operands of "&" before the current one
+        TopClause top;
         const QString* statement = nullptr;
         const StatementColumns* columns = nullptr;
 
@@ -371,9 +398,19 @@ private:
             joined.clear();
             return QStringLiteral("jet_concat(%1, %2)").arg(left, value);
         }
+        bool takesTop() const
+        {
+            const qsizetype n = out.size();
+            return term.isEmpty() && joined.isEmpty() && n > 0
+                   && (out[n - 1] == QLatin1String("SELECT")
+                       || (n > 1 && out[n - 2] == QLatin1String("SELECT")
+                           && (out[n - 1] == QLatin1String("DISTINCT") || out[n - 1] == QLatin1String("ALL"))));
+        }
         void flush()
         {
             QString value = joinedValue();
+            if (!value.isEmpty() && sortTerms && orderTerms)
+                top.keys.push_back({value, {}});
             if (!value.isEmpty()) {
                 if (folding && wrapCompare) {
                     value = compared(value);
@@ -436,6 +473,8 @@ private:
         // differ only in case count once, while the columns keep their names and types.
         QString result() const
         {
+            if (!top.count.isEmpty())
+                return withTop(out, top, textCollation(), *statement);
             const int columns = distinctColumns();
             if (columns == 0)
                 return out.join(u' ');
@@ -466,6 +505,8 @@ private:
                     out[k] = u'(' + out[k] + u')' + textCollation();
             }
             const bool direction = text == QLatin1String("ASC") || text == QLatin1String("DESC");
+            if (sortTerms && orderTerms && direction && !top.keys.empty())
+                top.keys.back().direction = text;
             if (sortTerms && orderTerms && direction && !tieBreaks.isEmpty())
                 tieBreaks.last() += u' ' + text;
             else if (text != QLatin1String(",") && !direction)

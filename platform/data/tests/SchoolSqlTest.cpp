@@ -264,4 +264,75 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"Last", "SELECT Last(Name) FROM items", "Élan"}),
     caseName);
 
+// Statements whose result is a set of rows: the rows of the first column, joined by ",".
+struct RowsCase {
+    const char* name;
+    const char* statement;
+    const char* expected;   // "!text": fails with a message that holds text
+};
+
+class SchoolSqlRows : public SchoolSql {
+protected:
+    void checkRows(const RowsCase& c)
+    {
+        const QString statement = QString::fromUtf8(c.statement);
+        const QString expected = QString::fromUtf8(c.expected);
+        std::string translated;
+        try {
+            translated = translateJetSql(statement).toStdString();
+            open(statement);
+        } catch (const Exception& e) {
+            if (!expected.startsWith(u'!'))
+                ADD_FAILURE() << c.name << ": " << e.message().toStdString() << "\n" << translated;
+            else
+                EXPECT_TRUE(e.message().contains(expected.mid(1), Qt::CaseInsensitive)) << c.name << ": " << e.message().toStdString();
+            return;
+        }
+        QStringList values;
+        for (qry.First(); !qry.Eof(); qry.Next())
+            values << qry.Fields(0)->AsString();
+        EXPECT_EQ(values.join(u','), expected) << c.name << "\n" << translated;
+    }
+};
+
+TEST_F(SchoolSqlRows, TopKeepsTheRowsTiedWithTheLast)
+{
+    const RowsCase cases[] = {
+        {"TiesWithTheLastComeToo", "SELECT TOP 2 Price FROM items WHERE Price IS NOT NULL ORDER BY Price DESC", "9,8,8"},
+        {"NoTieNoExtraRow", "SELECT TOP 1 Price FROM items ORDER BY Price DESC", "9"},
+        {"TiesOfTheFirstRows", "SELECT TOP 1 Name FROM items WHERE Price = 8 ORDER BY Price", "banana,Cherry"},
+        {"MoreThanThereAre", "SELECT TOP 10 Name FROM items WHERE Price IS NOT NULL ORDER BY Price, Name",
+         "date,banana,Cherry,Apple"},
+        {"TextTiesIgnoreCase", "SELECT TOP 1 Name FROM (SELECT 'a' AS Name UNION ALL SELECT 'A' UNION ALL SELECT 'b') ORDER BY Name",
+         "A,a"},
+        {"OrderByAlias", "SELECT TOP 2 Price * 2 AS Twice FROM items WHERE Price > 0 ORDER BY Twice", "14,16,16"},
+        {"OrderByColumnNumber", "SELECT TOP 2 Name, Price FROM items WHERE Price > 0 ORDER BY 2 DESC, 1", "Apple,banana"},
+        {"OrderByTwoKeysBreaksTies", "SELECT TOP 2 Name FROM items WHERE Price > 0 ORDER BY Price DESC, Name DESC", "Apple,Cherry"},
+        {"WithoutOrderTheFirstRows", "SELECT TOP 2 Name FROM items", "Apple,banana"},
+        {"PercentRoundsUp", "SELECT TOP 30 PERCENT Name FROM items", "Apple,banana"},
+        {"PercentWithTies", "SELECT TOP 25 PERCENT Price FROM items WHERE Price > 0 ORDER BY Price DESC", "9"},
+        {"PercentRoundsUpToTies", "SELECT TOP 50 PERCENT Price FROM items WHERE Price > 0 ORDER BY Price", "7,8,8"},
+        {"HundredPercent", "SELECT TOP 100 PERCENT Name FROM items", "Apple,banana,Cherry,date,Élan"},
+        {"GroupedAndOrderedByAggregate",
+         "SELECT TOP 1 Price FROM items WHERE Price > 0 GROUP BY Price ORDER BY COUNT(*) DESC", "8"},
+        {"InASubquery", "SELECT Name FROM items WHERE Price IN (SELECT TOP 1 Price FROM items WHERE Price > 0 ORDER BY Price) ORDER BY Name",
+         "date"},
+        {"NullsComeFirst", "SELECT TOP 1 Name FROM items ORDER BY Price", "Élan"},
+        {"ZeroIsRefused", "SELECT TOP 0 Name FROM items", "!TOP 0"},
+        {"FractionIsRefused", "SELECT TOP 1.5 Name FROM items", "!TOP 1.5"},
+        {"PercentOverAHundredIsRefused", "SELECT TOP 101 PERCENT Name FROM items", "!TOP 101 PERCENT"},
+        {"ParameterIsRefused", "SELECT TOP :n Name FROM items", "!TOP"},
+        {"WithUnionIsRefused", "SELECT TOP 1 Name FROM items UNION SELECT Name FROM items", "!UNION"},
+    };
+    for (const RowsCase& c : cases)
+        checkRows(c);
+}
+
+TEST_F(SchoolSqlRows, TopAndAColumnNamedTop)
+{
+    makeDatabase(QStringLiteral("t.mdb"), "CREATE TABLE shelf ([Top] INTEGER); INSERT INTO shelf VALUES (3), (1);");
+    checkRows({"BracketedTop", "SELECT TOP 1 [Top] FROM shelf ORDER BY [Top]", "1"});
+    checkRows({"QualifiedTop", "SELECT shelf.Top FROM shelf ORDER BY 1 DESC", "3,1"});
+}
+
 } // namespace

@@ -143,7 +143,7 @@ TEST(SqlDialect, RefusesWhatTheEngineDoesNotHave)
         {"SELECT Name || 'x' FROM people", "||"}, {"SELECT 7 % 2", "%"},
         {"SELECT 1 | 2", "|"},   {"SELECT 1 << 2", "<<"}, {"SELECT ~1", "~"},
         {"SELECT 1 == 1", "=="}, {"SELECT 1 != 2", "!="}, {"SELECT 1 XOR 0", "XOR"},
-        {"SELECT 1 EQV 1", "EQV"}, {"SELECT 1 IMP 0", "IMP"}, {"SELECT TOP 1 Name FROM people", "TOP"},
+        {"SELECT 1 EQV 1", "EQV"}, {"SELECT 1 IMP 0", "IMP"}, {"SELECT DISTINCT TOP 1 Name FROM people", "TOP"},
         {"SELECT HEX(255)", "Undefined function 'HEX'"}, {"SELECT Nz(Name, '') FROM people", "Undefined function 'Nz'"},
         {"SELECT Name FROM people WHERE Born < Time()", "Undefined function 'Time'"},
         {"SELECT substr(Name, 1) FROM people", "Undefined function 'substr'"},
