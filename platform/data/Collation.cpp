@@ -121,9 +121,38 @@ void decode(const char* text, int bytes, std::vector<char32_t>& out, bool fold)
     }
 }
 
+// Two characters in the general sort order.
+int compareChars(char32_t a, char32_t b)
+{
+    char ua[4], ub[4];
+    int na = 0, nb = 0;
+    UBool error = false;
+    U8_APPEND(ua, na, 4, UChar32(a), error);
+    U8_APPEND(ub, nb, 4, UChar32(b), error);
+    return error ? int(a) - int(b) : compareUtf8(ua, na, ub, nb);
+}
+
+// A list of characters in brackets: [abc], a range [a-z], negated [!a-z]. Its characters and
+// ranges compare as the collation does: case ignored, an accented letter not equal to its
+// plain one but sorted beside it (so "é" lies in [a-z] and is not "e").
+struct CharList {
+    bool negated = false;
+    std::vector<std::pair<char32_t, char32_t>> ranges;   // a single character is a range of one
+
+    bool holds(char32_t c) const
+    {
+        const bool inside = std::any_of(ranges.begin(), ranges.end(), [c](const auto& r) {
+            return r.first == r.second ? compareChars(c, r.first) == 0
+                                       : compareChars(r.first, c) <= 0 && compareChars(c, r.second) <= 0;
+        });
+        return inside != negated;
+    }
+};
+
 // A LIKE pattern read once per statement: its pieces between the "%" signs, each a run of
-// folded characters in which anyOne stands for "_". A pattern without "%" is one piece that
-// must span the whole text.
+// folded characters in which anyOne stands for "_" and listAt + n for bracketed list n. A
+// pattern without "%" is one piece that must span the whole text. A "[" without its "]", or a
+// range that runs backwards, makes the pattern invalid: it fails, never matches literally.
 class LikePattern {
 public:
     LikePattern(const char* pattern, int bytes, const char32_t* escape)
@@ -132,7 +161,11 @@ public:
         decode(pattern, bytes, raw, false);
         for (size_t i = 0; i < raw.size(); ++i) {
             const char32_t c = raw[i];
-            if (escape && c == *escape) {
+            if (c == U'[' && !(escape && c == *escape)) {
+                i = readList(raw, i);
+                if (!m_valid)
+                    return;
+            } else if (escape && c == *escape) {
                 if (++i < raw.size())
                     m_items.push_back(foldCase(raw[i]));
                 else
@@ -147,6 +180,8 @@ public:
         }
         m_pieceEnds.push_back(m_items.size());
     }
+
+    bool valid() const { return m_valid; }
 
     bool matches(const char* utf8, int bytes)
     {
@@ -167,6 +202,51 @@ public:
 private:
     static constexpr char32_t anyOne = 0xFFFFFFFF;
     static constexpr char32_t nothing = 0xFFFFFFFE;
+    static constexpr char32_t listAt = 0xF0000000;
+
+    // The list that starts at raw[open]; the place of its "]". "[]" stands for nothing.
+    size_t readList(const std::vector<char32_t>& raw, size_t open)
+    {
+        size_t close = open + 1;
+        while (close < raw.size() && raw[close] != U']')
+            ++close;
+        if (close >= raw.size()) {
+            m_valid = false;
+            return close;
+        }
+        CharList list;
+        size_t i = open + 1;
+        if (i < close && raw[i] == U'!' && i + 1 < close) {
+            list.negated = true;
+            ++i;
+        }
+        for (; i < close; ++i) {
+            if (i + 2 < close && raw[i + 1] == U'-') {
+                if (compareChars(raw[i], raw[i + 2]) > 0) {
+                    m_valid = false;
+                    return close;
+                }
+                list.ranges.emplace_back(raw[i], raw[i + 2]);
+                i += 2;
+            } else {
+                list.ranges.emplace_back(raw[i], raw[i]);
+            }
+        }
+        if (!list.ranges.empty()) {
+            m_lists.push_back(std::move(list));
+            m_items.push_back(listAt + char32_t(m_lists.size() - 1));
+        }
+        return close;
+    }
+
+    bool itemMatches(char32_t item, char32_t c) const
+    {
+        if (item == anyOne)
+            return true;
+        if (item >= listAt && item < nothing)
+            return m_lists[item - listAt].holds(c);
+        return item == c;
+    }
 
     // The first piece holds at the start, the last at the end, and the ones between are
     // taken leftmost in turn: with only "%" between them, the leftmost place never loses
@@ -198,7 +278,7 @@ private:
         if (place + (end - begin) > length)
             return false;
         for (size_t k = begin; k < end; ++k)
-            if (m_items[k] != anyOne && m_items[k] != at(place + k - begin))
+            if (!itemMatches(m_items[k], at(place + k - begin)))
                 return false;
         return true;
     }
@@ -214,6 +294,8 @@ private:
     }
 
     std::vector<char32_t> m_items;
+    std::vector<CharList> m_lists;
+    bool m_valid = true;
     std::vector<size_t> m_pieceEnds;   // where each piece ends in m_items
     std::vector<char32_t> m_text;      // the text being matched, reused from row to row
 };
@@ -248,6 +330,10 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             sqlite3_result_error_nomem(ctx);   // set_auxdata has released it
             return;
         }
+    }
+    if (!pattern->valid()) {
+        sqlite3_result_error(ctx, "Invalid pattern string in LIKE.", -1);
+        return;
     }
     const char* text = utf8Of(argv[1]);
     sqlite3_result_int(ctx, pattern->matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);

@@ -264,6 +264,22 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"Last", "SELECT Last(Name) FROM items", "Élan"}),
     caseName);
 
+INSTANTIATE_TEST_SUITE_P(
+    Like, SchoolSql,
+    ::testing::Values(
+        SqlCase{"RangeIgnoresCase", "SELECT COUNT(*) FROM items WHERE Name LIKE '[A-C]%'", "3"},
+        SqlCase{"ListOfLetters", "SELECT COUNT(*) FROM items WHERE Name LIKE '[abc]%'", "3"},
+        SqlCase{"NegatedRange", "SELECT COUNT(*) FROM items WHERE Name LIKE '[!a-c]%'", "2"},
+        SqlCase{"AccentedLetterLiesInItsRange", "SELECT COUNT(*) FROM items WHERE Name LIKE '[d-f]%'", "2"},
+        SqlCase{"AccentedLetterIsNotThePlainOne", "SELECT COUNT(*) FROM items WHERE Name LIKE '[e]%'", "0"},
+        SqlCase{"AccentedLetterInAList", "SELECT COUNT(*) FROM items WHERE Name LIKE '[xÉ]lan'", "1"},
+        SqlCase{"ListInTheMiddle", "SELECT COUNT(*) FROM items WHERE Name LIKE '%e[rs]%'", "1"},
+        SqlCase{"BracketsMakeWildcardsPlain", "SELECT COUNT(*) FROM items WHERE '5%' LIKE '5[%]'", "5"},
+        SqlCase{"PercentStillAnyRun", "SELECT COUNT(*) FROM items WHERE '50' LIKE '5[%]'", "0"},
+        SqlCase{"UnclosedListIsRefused", "SELECT COUNT(*) FROM items WHERE Name LIKE '[a-c%'", "!Invalid pattern"},
+        SqlCase{"BackwardRangeIsRefused", "SELECT COUNT(*) FROM items WHERE Name LIKE '[z-a]%'", "!Invalid pattern"}),
+    caseName);
+
 // Statements whose result is a set of rows: the rows of the first column, joined by ",".
 struct RowsCase {
     const char* name;
