@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int margin = 8;
+constexpr int margin = GalleryDelegate::margin;
 constexpr int textLines = 6;
 
 QRect textBox(const QRect& card, int top, int lines, const QFontMetrics& metrics)
@@ -18,7 +18,7 @@ QRect textBox(const QRect& card, int top, int lines, const QFontMetrics& metrics
 
 QSize GalleryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(pictureSize.width() + 2 * margin,
+    return QSize(m_cardWidth,
                  pictureSize.height() + 3 * margin + textLines * option.fontMetrics.lineSpacing());
 }
 
@@ -37,7 +37,8 @@ void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }
     const QIcon picture = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
-    picture.paint(painter, QRect(area.left() + margin, area.top() + margin, pictureSize.width(), pictureSize.height()));
+    picture.paint(painter, QRect(area.left() + (area.width() - pictureSize.width()) / 2, area.top() + margin,
+                                 pictureSize.width(), pictureSize.height()));
 
     const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
     painter->setPen(option.palette.color(textRole));

@@ -4,6 +4,7 @@
 #include "DialogHost.h"
 #include "GalleryDelegate.h"
 #include "Starter.h"
+#include "StatusLine.h"
 #include "WorkingFolder.h"
 
 #include <QDateTime>
@@ -17,6 +18,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -56,6 +60,11 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     edtFilter->setAccessibleName(QStringLiteral("Filter programs"));
     edtFilter->setClearButtonEnabled(true);
     edtFilter->installEventFilter(this);
+    // The clear button (×) is Qt's own; it is named here so assistive technology can say it.
+    for (QToolButton* clear : edtFilter->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+        clear->setToolTip(QStringLiteral("Clear the filter"));
+    }
 
     lstGallery = new QListWidget(this);
     lstGallery->setObjectName(QStringLiteral("lstGallery"));
@@ -67,17 +76,19 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     lstGallery->setUniformItemSizes(true);
     lstGallery->setIconSize(pictureSize);
     lstGallery->setSpacing(8);
-    lstGallery->setItemDelegate(new GalleryDelegate(lstGallery));
+    m_delegate = new GalleryDelegate(lstGallery);
+    lstGallery->setItemDelegate(m_delegate);
+    lstGallery->viewport()->installEventFilter(this);
 
+    // Speech input presses a button by the words it shows, so each button's accessible name
+    // is its caption, as Qt gives it; the longer text is its description.
     btnStart = new QPushButton(QStringLiteral("&Start"), this);
-    btnStart->setAccessibleName(QStringLiteral("Start the chosen program"));
+    btnStart->setAccessibleDescription(QStringLiteral("Start the chosen program"));
     btnOpenFolder = new QPushButton(QStringLiteral("&Open working folder"), this);
-    btnOpenFolder->setAccessibleName(QStringLiteral("Open the chosen program's working folder"));
+    btnOpenFolder->setAccessibleDescription(QStringLiteral("Open the chosen program's working folder"));
     btnReset = new QPushButton(QStringLiteral("&Reset sample files"), this);
-    btnReset->setAccessibleName(QStringLiteral("Reset the chosen program's sample files"));
-    lblStatus = new QLabel(this);
-    lblStatus->setAccessibleName(QStringLiteral("Status"));
-    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnReset->setAccessibleDescription(QStringLiteral("Reset the chosen program's sample files"));
+    lblStatus = new StatusLine(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnStart);
@@ -101,11 +112,21 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     lstGallery->setFocus();
 }
 
+LauncherWindow::~LauncherWindow()
+{
+    // The list deletes the cards it holds; the filtered-out ones are this window's.
+    for (QListWidgetItem* card : m_cards) {
+        if (!card->listWidget())
+            delete card;
+    }
+}
+
 void LauncherWindow::fillGallery()
 {
     for (const ProgramInfo& program : Catalog::programs()) {
         const QString title = QStringLiteral("%1 · %2").arg(program.executableName(), program.kind);
         auto* item = new QListWidgetItem(galleryPicture(m_layout.picture(program)), title, lstGallery);
+        m_cards.push_back(item);
         item->setData(Qt::UserRole, program.name);
         item->setData(GalleryDelegate::SummaryRole, program.summary);
         item->setData(GalleryDelegate::TopicsRole, program.topics.join(QStringLiteral(", ")));
@@ -118,14 +139,34 @@ void LauncherWindow::fillGallery()
 
 void LauncherWindow::applyFilter(const QString& text)
 {
-    for (int row = 0; row < lstGallery->count(); ++row) {
-        QListWidgetItem* item = lstGallery->item(row);
-        item->setHidden(!Catalog::find(item->data(Qt::UserRole).toString())->matches(text));
-    }
     QListWidgetItem* current = lstGallery->currentItem();
-    if (!current || current->isHidden())
-        lstGallery->setCurrentItem(firstVisibleItem());
+    {
+        // The choice is settled once the list is whole again, not card by card.
+        const QSignalBlocker blocker(lstGallery);
+        while (lstGallery->count() > 0)
+            lstGallery->takeItem(lstGallery->count() - 1);
+        for (QListWidgetItem* card : m_cards) {
+            if (Catalog::find(card->data(Qt::UserRole).toString())->matches(text))
+                lstGallery->addItem(card);
+        }
+        lstGallery->setCurrentItem(current && current->listWidget() ? current : firstVisibleItem());
+    }
     selectionChanged();
+}
+
+void LauncherWindow::fitCards()
+{
+    // The list puts its spacing before every card and after the last one in a row, and wraps
+    // a card that would reach the viewport's last pixel column.
+    const int spacing = lstGallery->spacing();
+    const int available = lstGallery->viewport()->width() - spacing - 1;
+    const int narrowest = GalleryDelegate::narrowestCard + spacing;
+    const int columns = std::max(1, available / narrowest);
+    const int width = std::max(GalleryDelegate::narrowestCard, available / columns - spacing);
+    if (width == m_delegate->cardWidth())
+        return;
+    m_delegate->setCardWidth(width);
+    lstGallery->doItemsLayout();
 }
 
 QListWidgetItem* LauncherWindow::firstVisibleItem() const
@@ -211,6 +252,8 @@ void LauncherWindow::resetSampleFiles()
 
 bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstGallery->viewport() && event->type() == QEvent::Resize)
+        fitCards();
     // From the filter box, Down moves into the gallery and Enter starts the chosen program,
     // so the keyboard alone goes from typing a topic to a running program.
     if (watched == edtFilter && event->type() == QEvent::KeyPress) {

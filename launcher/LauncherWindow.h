@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Layout.h"
+#include "StatusLine.h"
 
 #include <QWidget>
 
-class QLabel;
+#include <vector>
+
+class GalleryDelegate;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -18,8 +21,10 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     LauncherWindow(const Layout& layout, bool keepLocale);
+    ~LauncherWindow() override;
 
-    // Shows only the programs whose name, kind or topics contain the text.
+    // Shows only the programs whose name, kind or topics contain the text. The others leave
+    // the list, so that assistive technology counts only what the user sees.
     void applyFilter(const QString& text);
     const ProgramInfo* selectedProgram() const;
     // Starts the chosen program in its working folder, as "lessondesk PROGRAM" does.
@@ -32,16 +37,21 @@ public:
     QPushButton* btnStart;
     QPushButton* btnOpenFolder;
     QPushButton* btnReset;
-    QLabel* lblStatus;
+    StatusLine* lblStatus;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillGallery();
+    // Widens the cards so that as many as fit fill each row of the gallery.
+    void fitCards();
     QListWidgetItem* firstVisibleItem() const;
     void selectionChanged();
 
     Layout m_layout;
     bool m_keepLocale;
+    GalleryDelegate* m_delegate;
+    // Every program's card, in the order of the course, shown or filtered out.
+    std::vector<QListWidgetItem*> m_cards;
 };
