@@ -12,6 +12,7 @@
 #include "DialogHost.h"
 #include "Exceptions.h"
 #include "FloatMath.h"
+#include "InputFile.h"
 #include "Format.h"
 #include "LineList.h"
 #include "Random.h"
@@ -294,6 +295,8 @@ void TfrmQuestion2::btnRestoreDBClick(QObject*)
     QFile backup(kBackup);
     if (!backup.exists()) {
         sWhy = QStringLiteral("%1 cannot be found").arg(kBackup);
+    } else if (const QString sRefusal = inputFileRefusal(kBackup); !sRefusal.isEmpty()) {
+        sWhy = QStringLiteral("%1 cannot be read: %2").arg(kBackup, sRefusal);
     } else if (!backup.open(QIODevice::ReadOnly)) {
         sWhy = QStringLiteral("%1 cannot be read: %2").arg(kBackup, backup.errorString());
     } else if (const QString sFault = databaseFault(kBackup); !sFault.isEmpty()) {

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 
@@ -471,6 +473,31 @@ TEST_F(FitrosterTest, RestoreThatCannotCopyTheBackupKeepsTheDatabase)
         EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Boqo Lentsane joined on 2017/08/01")});
         stop();
     }
+}
+
+TEST_F(FitrosterTest, AFifoInPlaceOfEitherDatabaseIsRefusedAtOnce)
+{
+    // Opened or read, a FIFO would hold the program for good.
+    ASSERT_TRUE(QFile::remove(db()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(db()).constData(), 0600), 0);
+    startProgram();
+    EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Could not open file '%1': Not a regular file.").arg(db())});
+    stop();
+
+    ASSERT_TRUE(QFile::remove(db()));
+    work->copySample(QStringLiteral("Health.mdb"));
+    const QString backup = work->filePath(QStringLiteral("HealthBackup.mdb"));
+    ASSERT_TRUE(QFile::remove(backup));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(backup).constData(), 0600), 0);
+    startProgram();
+    click(frmQuestion2->btnRestoreDB);
+    const QStringList boxes = host.takeTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(
+        QStringLiteral("The database was not restored: HealthBackup.mdb cannot be read: Not a regular file")))
+        << boxes[0].toStdString();
+    // The program is connected to its database again.
+    EXPECT_GT(frmQuestion2->dbgData->rowCount(), 0);
 }
 
 TEST_F(FitrosterTest, RestoreWhenTheDatabaseIsMissingMakesIt)

@@ -10,12 +10,16 @@
 #include "SafeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,6 +165,50 @@ INSTANTIATE_TEST_SUITE_P(Table, GatherlyLoadTest, ::testing::Values(
     LoadCase{"DayMonthOrderRejected", "Ann,071,23/03/2009,2019/04/21,BFF\r\n", {},
              "'23/03/2009' is not a valid date."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GatherlyTest, HostileFriendsFilesGiveAShortBoxAndTheWindowStillOpens)
+{
+    // A field of 10 MB, a FIFO, a device and a file past the 64 MB bound under the friends
+    // file's name: each gives one short box while the window opens, with the friends before
+    // the bad line loaded.
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    const QByteArray ann = "Ann,071,2009/03/23,2019/04/21,BFF\r\n";
+    const auto write = [&](const QByteArray& content) {
+        return [&, content] { work->writeFile(QStringLiteral("Friends.CSV"), content); };
+    };
+    const QString notRegular = QStringLiteral("Cannot open file \"Friends.CSV\" for reading: Not a regular file.");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QStringList names;
+        QString message;
+    } cases[] = {
+        {"a date of 10 MB", write(ann + "Ben,072," + huge + ",2019/04/22,friend\r\n"), {"Ann"},
+         QStringLiteral("'%1' is not a valid date.").arg(QString(60, u'x') + QChar(0x2026))},
+        {"a quoted name of 10 MB", write(ann + "\"" + huge + "\",072,bad,2019/04/22,friend\r\n"), {"Ann"},
+         QStringLiteral("'bad' is not a valid date.")},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("Friends.CSV", 0600), 0); }, {}, notRegular},
+        {"a device", [] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("Friends.CSV"))); }, {},
+         notRegular},
+        {"past the bound", [] {
+             QFile file(QStringLiteral("Friends.CSV"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(64 * 1024 * 1024 + 1));
+         },
+         {},
+         QStringLiteral("Cannot open file \"Friends.CSV\" for reading: The file is larger than 64 MB, more than a "
+                        "text file holds.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QStringLiteral("Friends.CSV"));
+        c.make();
+        startProgram();
+        EXPECT_EQ(host.takeTexts(), QStringList{c.message});
+        EXPECT_EQ(names(), c.names);
+        EXPECT_TRUE(Form1->isVisible());
+        stop();
+    }
+}
 
 TEST_F(GatherlyTest, MissingFileIsReportedAndNewFriendsStillWork)
 {

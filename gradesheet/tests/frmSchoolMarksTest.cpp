@@ -4,10 +4,14 @@
 #include "ListBox.h"
 #include "MarksFile.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -220,6 +224,50 @@ TEST_F(GradesheetTest, BadFieldOrMissingLineStopsReadingAtThatField)
         EXPECT_EQ(arrMarks[c.row][c.col], 5) << "the failing field keeps its old value";
         EXPECT_EQ(arrMarks[4][6], 5);
         EXPECT_EQ(lines(), QStringList{"kept"});
+    }
+}
+
+TEST_F(GradesheetTest, HostileFilesGiveAShortBoxAtOnceAndKeepTheTable)
+{
+    // Each file is made by a step of its own: a field of 10 MB, a FIFO, a device, a file past
+    // the 64 MB bound. None may hold the window or put megabytes into its box.
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    const QString quoted = QString(60, u'x') + QChar(0x2026);
+    const auto write = [&](const QByteArray& rows) {
+        return [&, rows] { work->writeFile("marks.csv", header + rows); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QString message;
+    } cases[] = {
+        {"a field of 10 MB", write("1,2," + huge + ",4,5,6,7\r\n"),
+         QStringLiteral("'%1' is not a valid integer value.").arg(quoted)},
+        {"10 MB of digits", write("1,2," + QByteArray(10 * 1024 * 1024, '7') + "\r\n"),
+         QStringLiteral("'%1' is not a valid integer value.").arg(QString(60, u'7') + QChar(0x2026))},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("marks.csv", 0600), 0); },
+         QStringLiteral("Cannot open file \"marks.csv\" for reading: Not a regular file.")},
+        {"a device", [] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("marks.csv"))); },
+         QStringLiteral("Cannot open file \"marks.csv\" for reading: Not a regular file.")},
+        {"past the bound", [] {
+             QFile file(QStringLiteral("marks.csv"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(64 * 1024 * 1024 + 1));
+         },
+         QStringLiteral("Cannot open file \"marks.csv\" for reading: The file is larger than 64 MB, more than a "
+                        "text file holds.")},
+    };
+    work->copySample("marks.csv");
+    click(frmSchoolMarks->btnReadCSV);
+    const QStringList before = rowOf(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QStringLiteral("marks.csv"));
+        c.make();
+        click(frmSchoolMarks->btnReadCSV);
+        const auto boxes = host.take();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], (Box{"error", "Gradesheet", c.message}));
+        EXPECT_EQ(rowOf(1), before);
     }
 }
 

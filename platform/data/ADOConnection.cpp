@@ -4,6 +4,7 @@
 #include "Collation.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "InputFile.h"
 #include "SqlColumns.h"
 #include "SqlDialect.h"
 #include "YesNoColumns.h"
@@ -153,8 +154,10 @@ void TADOConnection::Open()
     const QString shown = QDir::toNativeSeparators(path);
     if (!file.exists())
         throw EOleException(QStringLiteral("Could not find file '%1'.").arg(shown));
-    if (!file.isFile())
-        throw EOleException(QStringLiteral("Could not open file '%1': it is not a file.").arg(shown));
+    // Only a regular file is opened, as every file a program reads: a FIFO would hold the
+    // program for good.
+    if (const QString refusal = inputFileRefusal(path); !refusal.isEmpty())
+        throw EOleException(QStringLiteral("Could not open file '%1': %2.").arg(shown, refusal));
     // An empty file would open as an empty database; it is no database file.
     if (file.size() == 0)
         throw EOleException(QStringLiteral("Unrecognized database format '%1'.").arg(shown));

@@ -37,7 +37,7 @@ QTime timeOf(TDateTime value)
 
 [[noreturn]] void invalidDate(const QString& text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(quotedValue(text)));
 }
 
 // The order of year, month and day in the short date format: 'y', 'M', 'd'.

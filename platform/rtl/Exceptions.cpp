@@ -20,3 +20,13 @@ const char* Exception::what() const noexcept
     m_what = m_message.toUtf8();
     return m_what.constData();
 }
+
+QString quotedValue(const QString& value)
+{
+    constexpr qsizetype shown = 60;
+    if (value.size() <= shown)
+        return value;
+    // A character outside the basic plane is kept whole or left out.
+    const qsizetype cut = value[shown - 1].isHighSurrogate() ? shown - 1 : shown;
+    return value.left(cut) + QChar(0x2026);
+}

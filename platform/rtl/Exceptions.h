@@ -30,6 +30,10 @@ private:
     mutable QByteArray m_what;
 };
 
+// A value as a failure's message quotes it: whole up to 60 characters, else its first 60
+// and "…", so that a field of megabytes still gives a short message at once.
+QString quotedValue(const QString& value);
+
 #define LESSON_EXCEPTION(Name, Base)                                                    \
     class Name : public Base {                                                          \
     public:                                                                             \

@@ -395,6 +395,6 @@ double StrToFloat(const QString& text)
     double value = 0;
     if (!TryStrToFloat(text, value))
         throw EConvertError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            QStringLiteral("'%1' is not a valid floating point value").arg(quotedValue(text)));
     return value;
 }

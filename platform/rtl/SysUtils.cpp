@@ -76,7 +76,7 @@ std::int32_t StrToInt(const QString& text)
 {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(quotedValue(text)));
     return value;
 }
 

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Exceptions.h"
+#include "InputFile.h"
 #include "SafeFile.h"
 
 #include <QFileInfo>
@@ -32,25 +33,24 @@ QString reason(const QFileDevice& file)
     return file.errorString();
 }
 
-// The whole content of a file; false with the reason when it cannot be opened or read.
+// The whole content of a file; false with the reason when it cannot be opened or read. A
+// text file is read by the rule for every file a program reads (InputFile.h), and one past
+// the bound is refused before a byte of it is read.
 bool readAllBytes(const QString& fileName, QByteArray& bytes, QString& why, bool& opened)
 {
-    opened = false;
     if (QFileInfo(fileName).isDir()) {
+        opened = false;
         why = QStringLiteral("It is a folder");
         return false;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = reason(file);
+    InputFile file = readInputFile(fileName, maxTextFileBytes);
+    opened = file.outcome != InputFile::Outcome::NotOpened;
+    why = file.why;
+    if (file.tooLarge)
+        why = QStringLiteral("The file is larger than %1 MB, more than a text file holds").arg(maxTextFileBytes >> 20);
+    if (file.outcome != InputFile::Outcome::Read)
         return false;
-    }
-    opened = true;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        why = reason(file);
-        return false;
-    }
+    bytes = std::move(file.bytes);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 
 namespace {
 
@@ -242,6 +244,17 @@ TEST_F(TunefinderMissingFileTest, ShowAndEverySearchFailNamingTheFile)
         click(b);
         EXPECT_EQ(host.takeTexts(), QStringList{expected}) << qPrintable(b->text());
     }
+}
+
+TEST_F(TunefinderMissingFileTest, AFifoInPlaceOfTheDatabaseIsRefusedBeforeItIsOpened)
+{
+    // Opened, a FIFO would hold the window for good.
+    ASSERT_EQ(::mkfifo("music.mdb", 0600), 0);
+    start(QStringLiteral("/opt/lesson/Tunefinder"), createAll);
+    EXPECT_EQ(host.takeTexts(), QStringList{QStringLiteral("Could not open file '%1': Not a regular file.")
+                                                .arg(work->filePath(QStringLiteral("music.mdb")))});
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->DBGrid1->rowCount(), 0);
 }
 
 } // namespace
