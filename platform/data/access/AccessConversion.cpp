@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -14,9 +15,11 @@ namespace accessdb {
 namespace {
 
 // The SQLite database being written; closed, and so left for the caller to remove, on failure.
+// Its failures name the Access file being converted, not the scratch file: a key or a unique
+// index that two rows break can only come from damage, since the Access file kept them too.
 class Target {
 public:
-    explicit Target(const QString& path) : m_path(path)
+    Target(const QString& path, const QString& source) : m_path(path), m_source(source)
     {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
@@ -38,6 +41,8 @@ public:
         if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString message = QString::fromUtf8(error);
             sqlite3_free(error);
+            if ((sqlite3_errcode(m_db) & 0xff) == SQLITE_CONSTRAINT)
+                damaged(QStringLiteral("%1: two rows hold the same value of a unique index (%2)").arg(context, message));
             fail(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
         }
     }
@@ -57,8 +62,10 @@ public:
             bind(int(i) + 1, values[columns[i]]);
         if (sqlite3_step(m_insert) != SQLITE_DONE) {
             const QString message = errorMessage();
-            sqlite3_reset(m_insert);
-            fail(QStringLiteral("table '%1': a row cannot be written: %2").arg(table, message));
+            const int code = sqlite3_reset(m_insert) & 0xff;
+            if (code == SQLITE_CONSTRAINT)
+                damaged(QStringLiteral("table '%1': two rows hold the same key (%2)").arg(table, message));
+            fail(QStringLiteral("table '%1': %2").arg(table, message));
         }
         sqlite3_reset(m_insert);
     }
@@ -103,16 +110,45 @@ private:
         return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
     }
 
+    // Where space or rights lack, the folder is named, not the scratch file's hidden name;
+    // another refusal is told as it is.
     [[noreturn]] void fail(const QString& what) const
     {
-        throw EOleException(QStringLiteral("Cannot write the converted database '%1': %2.")
-                                .arg(QDir::toNativeSeparators(m_path), what));
+        const QString source = QDir::toNativeSeparators(m_source);
+        switch (m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_CANTOPEN) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_NOLFS:
+            throw EOleException(QStringLiteral("Cannot convert the Access file '%1': the converted database cannot "
+                                               "be written in '%2': %3.")
+                                    .arg(source, QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), what));
+        default:
+            throw EOleException(QStringLiteral("Cannot convert the Access file '%1': %2.").arg(source, what));
+        }
+    }
+
+    [[noreturn]] void damaged(const QString& what) const
+    {
+        throw EOleException(QStringLiteral("Cannot read the Access file '%1', %2; the file is damaged.")
+                                .arg(QDir::toNativeSeparators(m_source), what));
     }
 
     QString m_path;
+    QString m_source;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;
 };
+
+QString rowCountMismatch(qint64 found, qint64 counted)
+{
+    if (found < counted)
+        return QStringLiteral("only %1 of its %2 rows can be read").arg(found).arg(counted);
+    return QStringLiteral("its header counts %1 rows, but %2 were found").arg(counted).arg(found);
+}
 
 TableReport copyTable(AccessReader& reader, int index, Target& target, QStringList& notes)
 {
@@ -136,11 +172,9 @@ TableReport copyTable(AccessReader& reader, int index, Target& target, QStringLi
     // A page that cannot be read ends the library's walk early without a word; the count in
     // the table's header tells.
     if (report.rowsRead != table.rowCount)
-        throw EOleException(QStringLiteral("Cannot read the Access file '%1', table '%2': %3 of its %4 rows "
-                                           "can be read; the file is damaged.")
-                                .arg(QDir::toNativeSeparators(reader.path()), table.name)
-                                .arg(report.rowsRead)
-                                .arg(table.rowCount));
+        throw EOleException(QStringLiteral("Cannot read the Access file '%1', table '%2': %3; the file is damaged.")
+                                .arg(QDir::toNativeSeparators(reader.path()), table.name,
+                                     rowCountMismatch(report.rowsRead, table.rowCount)));
     for (const QString& statement : schema.afterRows())
         target.run(statement, QStringLiteral("table '%1'").arg(table.name));
     return report;
@@ -154,7 +188,7 @@ ConversionReport convertHere(const QString& source, const QString& target)
     // reads UTF-8, whatever the user's environment says.
     qputenv("MDB_ICONV", "UTF-8");
     AccessReader reader(source);
-    Target database(target);
+    Target database(target, source);
     ConversionReport report;
     report.source = source;
     report.format = reader.formatName();

@@ -9,6 +9,7 @@
 #include <mdbtools.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace accessdb {
 
@@ -18,6 +19,10 @@ namespace {
 constexpr int offsetMask = 0x1fff;
 // A memo or OLE value starts with a 12-byte reference to where its bytes lie.
 constexpr int longValueHeader = MDB_MEMO_OVERHEAD;
+// The list of a file's objects is a table whose layout is always on this page.
+constexpr int catalogPage = 2;
+// Forms, tables, macros, reports, queries, links, modules, relationships, properties ...
+constexpr int maxObjectType = 16;
 
 ColumnType columnType(int code, bool& known)
 {
@@ -60,12 +65,47 @@ AccessReader::AccessReader(const QString& path) : m_path(path), d(std::make_uniq
         fail(QStringLiteral("it ends in the middle of a page; the file is cut short"));
     if (!mdb_read_catalog(d->mdb, MDB_TABLE))
         fail(QStringLiteral("its list of tables cannot be read; the file is damaged"));
+    checkCatalogue();
     for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
         if (mdb_is_user_table(entry)) {
             d->entries.push_back(entry);
             m_tableNames << QString::fromUtf8(entry->object_name);
         }
+    }
+}
+
+// The library stops reading its list of objects at the first page or row it cannot read,
+// without a word, and a file whose list cannot be read at all looks like one without tables.
+// The list is a table itself, at a fixed page, whose header counts its rows: every one of
+// them must be there, and each must be an object of a kind the format has.
+void AccessReader::checkCatalogue()
+{
+    MdbCatalogEntry list {};
+    list.mdb = d->mdb;
+    list.object_type = MDB_TABLE;
+    list.table_pg = catalogPage;
+    std::snprintf(list.object_name, sizeof list.object_name, "MSysObjects");
+    MdbTableDef* def = mdb_read_table(&list);
+    if (!def || !mdb_read_columns(def)) {
+        if (def)
+            mdb_free_tabledef(def);
+        fail(QStringLiteral("its list of tables cannot be read; the file is damaged"));
+    }
+    mdb_rewind_table(def);
+    qint64 found = 0;
+    while (mdb_fetch_row(def))
+        ++found;
+    const qint64 counted = def->num_rows;
+    mdb_free_tabledef(def);
+    if (found != counted || found == 0)
+        fail(QStringLiteral("its list of tables cannot be read whole (%1 entries found, %2 counted); the file is "
+                            "damaged").arg(found).arg(counted));
+    for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+        const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
+        if (entry->object_type > maxObjectType)
+            fail(QStringLiteral("its list of tables holds an object of no known kind ('%1'); the file is damaged")
+                     .arg(QString::fromUtf8(entry->object_name)));
     }
 }
 

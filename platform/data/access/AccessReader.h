@@ -61,6 +61,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const;
     [[noreturn]] void failColumn(int column, const QString& what) const;
+    void checkCatalogue();
     void readLayout();
     QVariant fixedValue(int column, int start, int size) const;
     QVariant textValue(const unsigned char* data, int size) const;

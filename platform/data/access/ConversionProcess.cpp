@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ QByteArray encode(const ConversionReport& report)
     return out;
 }
 
-ConversionReport decode(const QByteArray& bytes, const QString& source, QString& error)
+ConversionReport decode(const QByteArray& bytes, const QString& source, QString& error, bool& outOfMemory)
 {
     ConversionReport report;
     report.source = source;
@@ -66,6 +67,8 @@ ConversionReport decode(const QByteArray& bytes, const QString& source, QString&
             report.notes << unfield(parts[1]);
         else if (parts.size() == 2 && parts[0] == "E")
             error = unfield(parts[1]);
+        else if (parts[0] == "M")
+            outOfMemory = true;
     }
     return report;
 }
@@ -82,6 +85,41 @@ QString damageReport(const QByteArray& libraryOutput)
             if (line.contains(sign))
                 return QString::fromUtf8(line.trimmed());
     return {};
+}
+
+// The library's first few lines, for a failure's message: what it said is part of what went
+// wrong, and a hex dump or a flood of warnings is not.
+QString libraryWords(const QByteArray& libraryOutput)
+{
+    QStringList lines;
+    for (const QByteArray& line : libraryOutput.split('\n')) {
+        const QString text = QString::fromUtf8(line).simplified();
+        if (text.isEmpty())
+            continue;
+        if (lines.size() == 3) {
+            lines << QStringLiteral("…");
+            break;
+        }
+        lines << (text.size() > 100 ? text.left(100) + QStringLiteral("…") : text);
+    }
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral(" (the reader library said: \"%1\")").arg(lines.join(QStringLiteral(" / ")));
+}
+
+// Signals with which a program ends when it fails itself; any other came from outside.
+bool isCrash(int signal)
+{
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+        if (signal == crash)
+            return true;
+    return false;
+}
+
+QString outOfMemory()
+{
+    return QStringLiteral("reading it needs more memory than a conversion may use (%1 MiB); the file is damaged")
+        .arg(readerMemoryLimit() >> 20);
 }
 
 void writeAll(int fd, const QByteArray& bytes)
@@ -154,22 +192,34 @@ ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int 
 
     if (!ended)
         throw failure(source, QStringLiteral("reading it does not come to an end; the file is damaged"));
-    if (WIFSIGNALED(status))
+    const QString said = libraryWords(errorBytes);
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        if (!isCrash(signal))
+            throw EOleException(QStringLiteral("Cannot convert the Access file '%1': its reader was stopped from "
+                                               "outside (signal %2) before it was done; the file was not converted.")
+                                    .arg(QDir::toNativeSeparators(source)).arg(signal));
+        if (errorBytes.contains("failed to allocate"))
+            throw failure(source, outOfMemory());
         throw failure(source, QStringLiteral("the reader library failed on it (signal %1); the file is damaged")
-                                  .arg(WTERMSIG(status)));
+                                  .arg(signal) + said);
+    }
     QString error;
-    const ConversionReport report = decode(resultBytes, source, error);
-    if (!error.isEmpty())
-        throw EOleException(error);
+    bool memory = false;
+    const ConversionReport report = decode(resultBytes, source, error, memory);
+    if (memory)
+        throw failure(source, outOfMemory());
+    if (!error.isEmpty()) {
+        if (error.endsWith(u'.'))
+            error.chop(1);
+        throw EOleException(error + said + u'.');
+    }
     if (const QString damage = damageReport(errorBytes); !damage.isEmpty())
         throw failure(source, QStringLiteral("part of it cannot be read (\"%1\"); the file is damaged").arg(damage));
     // A crash the runtime caught itself ends with a status instead of a signal.
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.format.isEmpty())
-        throw failure(source, QStringLiteral("the reader library failed on it; the file is damaged"));
-    // Whatever else the library said is passed on.
-    for (const QByteArray& line : errorBytes.split('\n'))
-        if (!line.trimmed().isEmpty())
-            std::fprintf(stderr, "%s\n", line.constData());
+        throw failure(source, QStringLiteral("the reader library failed on it; the file is damaged") + said);
+    // Whatever else the library said, on a file read whole, is not the user's concern.
     return report;
 }
 
@@ -200,6 +250,28 @@ struct Pipes {
 
 } // namespace
 
+qint64 readerMemoryLimit()
+{
+    // AddressSanitizer reserves terabytes of address space up front, so a sanitized build
+    // keeps its own allocator's limits instead.
+#if defined(__SANITIZE_ADDRESS__)
+    return 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 0;
+#endif
+#endif
+    return qint64(1) << 30;
+}
+
+void limitReaderMemory()
+{
+    if (const qint64 limit = readerMemoryLimit(); limit > 0) {
+        const rlimit bound{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_AS, &bound);
+    }
+}
+
 int conversionTimeLimit(const QString& source)
 {
     // A few seconds, and more for a big file: a 3 MB file converts in well under one.
@@ -212,6 +284,9 @@ int reportConversion(int resultFd, const std::function<ConversionReport()>& work
     int status = 0;
     try {
         out = encode(work());
+    } catch (const std::bad_alloc&) {
+        out = "M\n";
+        status = 1;
     } catch (const Exception& e) {
         out = "E " + field(e.message()) + '\n';
         status = 1;

@@ -24,6 +24,13 @@ ConversionReport convertWithReader(const QString& source, const QString& target,
 // folder, or in the build tree. Empty when it is nowhere.
 QString readerProgram();
 
+// The reader's memory: a damaged file can send the library round a chain of pages that
+// never ends, growing as it goes; a limit makes that an ordinary failure long before it
+// presses the machine. 1 GiB, or 0 in a sanitized build, which keeps its own limits.
+qint64 readerMemoryLimit();
+// In the reader: applies the limit to this process.
+void limitReaderMemory();
+
 // How long a conversion of `source` may take before it is stopped, in milliseconds.
 int conversionTimeLimit(const QString& source);
 

@@ -9,31 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
-
-namespace {
-
-// A damaged file can send the library round a chain of pages that never ends, growing as
-// it goes; a limit makes that an ordinary failure long before it presses the machine.
-constexpr rlim_t memoryLimit = rlim_t(1) << 30;
-
-void limitMemory()
-{
-    // AddressSanitizer reserves terabytes of address space up front, so a sanitized build
-    // keeps its own allocator's limits instead.
-#if defined(__SANITIZE_ADDRESS__)
-    return;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return;
-#endif
-#endif
-    const rlimit limit{memoryLimit, memoryLimit};
-    ::setrlimit(RLIMIT_AS, &limit);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,7 +22,7 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (argc == 4 && QByteArray(argv[3]).toLongLong() != ::getppid())
         return 1;
-    limitMemory();
+    accessdb::limitReaderMemory();
     const QString source = QFile::decodeName(argv[1]);
     const QString target = QFile::decodeName(argv[2]);
     return accessdb::reportConversion(accessdb::readerResultFd,

@@ -243,6 +243,14 @@ TEST_F(ConversionTargetTest, ReaderEndsWithTheProgramThatStartedIt)
         reader = readerOf(program);
     }
     ASSERT_NE(reader, 0);
+    // It runs within its memory limit, too.
+    if (readerMemoryLimit() > 0) {
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(reader));
+        ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+        const QByteArray text = limits.readAll();
+        const QByteArray line = text.mid(text.indexOf("Max address space"), 80);
+        EXPECT_TRUE(line.simplified().startsWith("Max address space 1073741824 1073741824")) << line.constData();
+    }
     ::kill(program, SIGKILL);
     ::waitpid(program, nullptr, 0);
     bool ended = false;
