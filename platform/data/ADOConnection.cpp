@@ -190,6 +190,7 @@ void TADOConnection::Open()
         throw EOleException(QStringLiteral("Could not open file '%1': %2.").arg(shown, message));
     }
     registerJetFunctions(db);
+    jetsql::registerColumnFunctions(db);
     // The tidy-up of yes values is tried once, without waiting for another program's write:
     // comparisons read yes right whatever the file holds.
     sqlite3_busy_timeout(db, 0);
@@ -242,8 +243,8 @@ sqlite3_stmt* TADOConnection::prepare(const QString& sql)
     return prepareNative(translate(sql));
 }
 
-// The statement is translated once without its columns; when it reads a column that is not
-// text, once more with them. Kept per text until the connection closes or a statement of it
+// The statement is translated once without its columns, and once more with them when it
+// reads any. Kept per text until the connection closes or a statement of it
 // changes the tables.
 QString TADOConnection::translate(const QString& sql)
 {
@@ -261,7 +262,7 @@ QString TADOConnection::translate(const QString& sql)
     jetsql::StatementColumns columns;
     if (!jetsql::statementColumns(m_db, result, columns))
         return result;   // it fails as it runs; a table made later may change what it reads
-    if (columns.hasPlainOrYesNo())
+    if (!columns.isEmpty())
         result = jetsql::translateWithColumns(sql, columns);
     if (m_translations.size() > 512)
         m_translations.clear();

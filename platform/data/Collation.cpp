@@ -8,7 +8,10 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,12 +76,8 @@ bool asciiOrder(const unsigned char* a, size_t na, const unsigned char* b, size_
     return true;
 }
 
-int compareUtf8(const char* a, int na, const char* b, int nb)
+int icuOrder(const char* a, int na, const char* b, int nb)
 {
-    int order = 0;
-    if (asciiOrder(reinterpret_cast<const unsigned char*>(a), size_t(na),
-                   reinterpret_cast<const unsigned char*>(b), size_t(nb), order))
-        return order;
     if (UCollator* c = collator()) {
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result = ucol_strcollUTF8(c, a, na, b, nb, &status);
@@ -86,6 +85,80 @@ int compareUtf8(const char* a, int na, const char* b, int nb)
             return int(result);
     }
     return sign(QString::fromUtf8(a, na).compare(QString::fromUtf8(b, nb), Qt::CaseInsensitive));
+}
+
+// Characters that count only when texts are otherwise equal: the hyphens and apostrophes of
+// the word sort ("coop", "co-op", "cooper"), and the control characters that ICU would ignore
+// altogether, so that "a\x01b" and "ab" are still two texts.
+bool isQuietCharacter(UChar32 c)
+{
+    if (c == '-' || c == '\'' || c == 0x2010 || c == 0x2011 || c == 0x2019)
+        return true;
+    return (c < 0x20 && (c < 0x09 || c > 0x0D)) || (c >= 0x7F && c <= 0x9F);
+}
+
+// The text without its quiet characters and malformed bytes, and where each of those stood:
+// (its place among the code points, the code point, or 0x110000 plus a malformed byte).
+struct Quiet {
+    std::string rest;
+    std::vector<std::pair<int, std::int32_t>> marks;
+};
+
+bool hasQuiet(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            if (isQuietCharacter(s[i]))
+                return true;
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(s, i, n, c);
+        if (c < 0 || isQuietCharacter(c))
+            return true;
+    }
+    return false;
+}
+
+Quiet splitQuiet(const unsigned char* s, int n)
+{
+    Quiet q;
+    int place = 0;
+    for (int i = 0; i < n; ++place) {
+        const int start = i;
+        UChar32 c;
+        U8_NEXT(s, i, n, c);
+        if (c < 0) {
+            for (int k = start; k < i; ++k)
+                q.marks.emplace_back(place, 0x110000 + s[k]);
+        } else if (isQuietCharacter(c)) {
+            q.marks.emplace_back(place, c);
+        } else {
+            q.rest.append(reinterpret_cast<const char*>(s) + start, size_t(i - start));
+        }
+    }
+    return q;
+}
+
+int compareUtf8(const char* a, int na, const char* b, int nb)
+{
+    int order = 0;
+    const auto* ua = reinterpret_cast<const unsigned char*>(a);
+    const auto* ub = reinterpret_cast<const unsigned char*>(b);
+    if (asciiOrder(ua, size_t(na), ub, size_t(nb), order))
+        return order;
+    if (!hasQuiet(ua, na) && !hasQuiet(ub, nb))
+        return icuOrder(a, na, b, nb);
+    const Quiet qa = splitQuiet(ua, na), qb = splitQuiet(ub, nb);
+    order = icuOrder(qa.rest.data(), int(qa.rest.size()), qb.rest.data(), int(qb.rest.size()));
+    if (order != 0)
+        return order;
+    // Otherwise equal: the quiet characters decide by their places, a text without them first
+    // ("coop" before "co-op", "ONeill" before "O'Neill"), so equality stays exact about them.
+    if (qa.marks == qb.marks)
+        return 0;
+    return std::lexicographical_compare(qa.marks.begin(), qa.marks.end(), qb.marks.begin(), qb.marks.end()) ? -1 : 1;
 }
 
 int collate(void*, int na, const void* a, int nb, const void* b)
@@ -412,6 +485,13 @@ void withoutThrowing(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 int compareJetText(QStringView a, QStringView b)
 {
+    auto quiet = [](QStringView text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return isQuietCharacter(c.unicode()); });
+    };
+    if (quiet(a) || quiet(b)) {
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        return compareUtf8(x.constData(), int(x.size()), y.constData(), int(y.size()));
+    }
     if (UCollator* c = collator())
         return int(ucol_strcoll(c, reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
                                 reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size())));

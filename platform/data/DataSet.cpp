@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -160,6 +161,19 @@ int compareValues(const QVariant& a, const QVariant& b)
         return compareJetText(a.toString(), b.toString());
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Values that tie in the sort order, compared exactly as ORDER BY breaks such ties: texts by
+// their code points.
+int compareExactly(const QVariant& a, const QVariant& b)
+{
+    if (typeRank(a) != 2 || typeRank(b) != 2)
+        return 0;
+    const QByteArray x = a.toString().toUtf8(), y = b.toString().toUtf8();
+    const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
 }
 
 } // namespace
@@ -750,6 +764,12 @@ void TDataSet::applySort()
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         for (const Key& key : keys) {
             const int c = compareValues(m_store.value(a, key.field), m_store.value(b, key.field));
+            if (c != 0)
+                return key.descending ? c > 0 : c < 0;
+        }
+        // Rows that tie are ordered by the exact values of the same keys, as ORDER BY does.
+        for (const Key& key : keys) {
+            const int c = compareExactly(m_store.value(a, key.field), m_store.value(b, key.field));
             if (c != 0)
                 return key.descending ? c > 0 : c < 0;
         }

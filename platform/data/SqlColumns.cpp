@@ -3,7 +3,10 @@
 #include "SqlShape.h"
 #include "SqlTokens.h"
 
+#include "DataConvert.h"
+
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -22,7 +25,9 @@ ColumnClass columnClassOfType(const QString& declared)
         return ColumnClass::YesNo;
     if (has("CHAR") || has("TEXT") || has("MEMO") || has("CLOB"))
         return ColumnClass::Text;
-    if (has("DATE") || has("TIME") || has("CURRENCY") || has("MONEY") || has("INT") || has("LONG")
+    if (has("DATE") || has("TIME"))
+        return ColumnClass::Date;
+    if (has("CURRENCY") || has("MONEY") || has("INT") || has("LONG")
         || has("COUNTER") || has("REAL") || has("DOUBLE") || has("FLOAT") || has("NUMERIC")
         || has("DECIMAL") || has("SINGLE") || has("BYTE"))
         return ColumnClass::Plain;
@@ -39,12 +44,12 @@ void StatementColumns::add(const QString& column, ColumnClass kind)
         *it = ColumnClass::Text;
 }
 
-bool StatementColumns::hasPlainOrYesNo() const
+int StatementColumns::tableColumnCount(const QString& table) const
 {
-    for (ColumnClass kind : m_names)
-        if (kind == ColumnClass::Plain || kind == ColumnClass::YesNo)
-            return true;
-    return false;
+    QString name = table;
+    if (name.startsWith(u'"') && name.endsWith(u'"') && name.size() >= 2)
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return m_tables.value(name.toLower(), 0);
 }
 
 ColumnClass StatementColumns::classOf(const QString& operand) const
@@ -76,6 +81,18 @@ int recordRead(void* reads, int action, const char* table, const char* column, c
     return SQLITE_OK;
 }
 
+int tableWidth(sqlite3* db, const QByteArray& database, const QByteArray& table)
+{
+    const QByteArray sql = "SELECT * FROM \"" + QByteArray(database).replace('"', "\"\"") + "\".\""
+                           + QByteArray(table).replace('"', "\"\"") + '"';
+    sqlite3_stmt* statement = nullptr;
+    int width = 0;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK)
+        width = sqlite3_column_count(statement);
+    sqlite3_finalize(statement);
+    return width;
+}
+
 } // namespace
 
 bool statementColumns(sqlite3* db, const QString& sqliteText, StatementColumns& columns)
@@ -89,7 +106,12 @@ bool statementColumns(sqlite3* db, const QString& sqliteText, StatementColumns& 
     sqlite3_set_authorizer(db, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return false;
+    QSet<QByteArray> tables;
     for (const Read& r : reads) {
+        if (!tables.contains(r.table)) {
+            tables.insert(r.table);
+            columns.addTable(QString::fromUtf8(r.table), tableWidth(db, r.database, r.table));
+        }
         const char* declared = nullptr;
         if (sqlite3_table_column_metadata(db, r.database.constData(), r.table.constData(), r.column.constData(),
                                           &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -108,6 +130,42 @@ QString translateWithColumns(const QString& statement, const StatementColumns& c
 QString yesNoValue(const QString& operand)
 {
     return QStringLiteral("(-(%1 <> 0))").arg(operand);
+}
+
+QString dateText(const QString& operand)
+{
+    return QStringLiteral("jet_date_text(%1)").arg(operand);
+}
+
+namespace {
+
+// jet_date_text(x): a date stored as ISO-8601 text in the short date format, with the time
+// when it is not midnight; any other value as it is.
+void jetDateText(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    try {
+        double dateTime = 0;
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                                   sqlite3_value_bytes(argv[0]));
+            if (dataconvert::isoToDateTime(text, dateTime)) {
+                const QByteArray shown = dataconvert::formatDateTime(dateTime).toUtf8();
+                sqlite3_result_text(ctx, shown.constData(), int(shown.size()), SQLITE_TRANSIENT);
+                return;
+            }
+        }
+        sqlite3_result_value(ctx, argv[0]);
+    } catch (...) {
+        sqlite3_result_error(ctx, "The date cannot be shown as text.", -1);
+    }
+}
+
+} // namespace
+
+void registerColumnFunctions(sqlite3* db)
+{
+    sqlite3_create_function_v2(db, "jet_date_text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetDateText,
+                               nullptr, nullptr, nullptr);
 }
 
 } // namespace jetsql

@@ -14,7 +14,8 @@ namespace jetsql {
 enum class ColumnClass {
     Unknown,   // not a column of the statement's tables, or an expression
     Text,      // text, or a column whose values may be of any kind
-    Plain,     // numbers, dates, money: compared as stored, without the collation
+    Plain,     // numbers, money: compared as stored, without the collation
+    Date,      // dates: compared as stored; joined with & in the short date format
     YesNo,     // yes/no: 0 is no, any other number yes
 };
 
@@ -29,11 +30,14 @@ public:
     // The class of an operand in SQLite's text: a column name, quoted or not, qualified or
     // not; Unknown for anything else.
     ColumnClass classOf(const QString& operand) const;
-    // Whether any name would be treated apart from text.
-    bool hasPlainOrYesNo() const;
+    // The number of columns of a table the statement reads (a name as in SQLite's text); 0
+    // when unknown.
+    int tableColumnCount(const QString& table) const;
+    void addTable(const QString& table, int columns) { m_tables.insert(table.toLower(), columns); }
 
 private:
     QHash<QString, ColumnClass> m_names;   // by the name in lower case
+    QHash<QString, int> m_tables;
 };
 
 // The columns a translated statement reads, found by preparing it once with an authorizer that
@@ -46,5 +50,12 @@ QString translateWithColumns(const QString& statement, const StatementColumns& c
 
 // A yes/no value as the engine reads it: -1, 0 or null.
 QString yesNoValue(const QString& operand);
+// A date as "&" joins it: in the short date format (jet_date_text).
+QString dateText(const QString& operand);
+// Numbers and dates compare as stored.
+inline bool comparesAsStored(ColumnClass kind) { return kind == ColumnClass::Plain || kind == ColumnClass::Date; }
+
+// Registers jet_date_text on one connection.
+void registerColumnFunctions(sqlite3* db);
 
 } // namespace jetsql

@@ -4,6 +4,7 @@
 #include "SqlArithmetic.h"
 #include "Exceptions.h"
 #include "SqlColumns.h"
+#include "SqlDistinct.h"
 #include "SqlFunctionNames.h"
 #include "SqlTop.h"
 
@@ -254,6 +255,7 @@ public:
                 break;
             default:
                 state.operand(t.text, false);
+                state.termIsDate = t.date && state.term.size() == 1;
                 break;
             }
             ++i;
@@ -312,6 +314,7 @@ private:
         TopClause top;
         const QString* statement = nullptr;
         const StatementColumns* columns = nullptr;
+        bool termIsDate = false;   // the term is one #date# literal
 
         ColumnClass classOf(const QString& operand) const
         {
@@ -336,6 +339,7 @@ private:
 
         void operand(const QString& text, bool callable)
         {
+            termIsDate = false;
             if (joinNext && !term.isEmpty()) {
                 term.last() += text;
                 joinNext = false;
@@ -347,6 +351,7 @@ private:
         }
         void glue(const QString& text)
         {
+            termIsDate = false;
             term << text;
             operandEnds = false;
             lastWasCallable = false;
@@ -374,11 +379,20 @@ private:
             const QString value = arithmeticTerm(term, *statement);
             return pendingOp.isNull() ? value : combine(chain, pendingOp, value);
         }
+        // An operand of "&": a date, from a #date# literal or a date column, joins in the short
+        // date format, as the engine turns a date into text.
+        QString joinOperand() const
+        {
+            const QString value = additiveValue();
+            const bool date = pendingOp.isNull() && term.size() == 1
+                              && (termIsDate || classOf(term[0]) == ColumnClass::Date);
+            return date ? dateText(value) : value;
+        }
         void concat()
         {
             if (!operandEnds)
                 syntaxError(QStringLiteral("missing operand before &"), *statement);
-            joined << additiveValue();
+            joined << joinOperand();
             term.clear();
             chain.clear();
             pendingOp = QChar();
@@ -387,9 +401,9 @@ private:
         }
         QString joinedValue()
         {
-            QString value = additiveValue();
             if (joined.isEmpty())
-                return value;
+                return additiveValue();
+            const QString value = joinOperand();
             if (value.isEmpty())
                 syntaxError(QStringLiteral("missing operand after &"), *statement);
             QString left = joined.takeFirst();
@@ -415,7 +429,7 @@ private:
                 if (folding && wrapCompare) {
                     value = compared(value);
                 } else if (folding && sortTerms && !value.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)
-                           && classOf(value) != ColumnClass::Plain) {
+                           && !comparesAsStored(classOf(value))) {
                     if (orderTerms)
                         tieBreaks << value + QStringLiteral(" COLLATE BINARY");
                     value += textCollation();
@@ -448,46 +462,11 @@ private:
             flush();
             endOrderTerms();
         }
-        // The number of columns of a DISTINCT listing that can be grouped instead; 0 for any
-        // other statement, and for listings with "*", aggregates, grouping or a union.
-        int distinctColumns() const
-        {
-            const qsizetype from = out.indexOf(QStringLiteral("FROM"));
-            if (!folding || from < 0 || out.size() < 3 || out[0] != QLatin1String("SELECT")
-                || out[1] != QLatin1String("DISTINCT"))
-                return 0;
-            static const QRegularExpression aggregate(QStringLiteral("\\b(COUNT|SUM|AVG|MIN|MAX)\\s*\\("),
-                                                      QRegularExpression::CaseInsensitiveOption);
-            static const QStringList refused{QStringLiteral("GROUP"), QStringLiteral("HAVING"), QStringLiteral("UNION"),
-                                             QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
-            int columns = 1;
-            for (qsizetype k = 2; k < from; ++k) {
-                if (out[k] == u',')
-                    ++columns;
-                else if (out[k] == u'*' || out[k].endsWith(QLatin1String(".*")) || out[k].contains(aggregate))
-                    return 0;
-            }
-            return std::any_of(out.begin(), out.end(), [](const QString& w) { return refused.contains(w); }) ? 0 : columns;
-        }
-        // A DISTINCT listing becomes a grouping on its columns by number, so that rows that
-        // differ only in case count once, while the columns keep their names and types.
         QString result() const
         {
             if (!top.count.isEmpty())
                 return withTop(out, top, textCollation(), *statement);
-            const int columns = distinctColumns();
-            if (columns == 0)
-                return out.join(u' ');
-            QStringList grouping;
-            for (int c = 1; c <= columns; ++c)
-                grouping << QString::number(c) + textCollation();
-            QStringList words = out;
-            words.removeAt(1);
-            qsizetype at = words.indexOf(QStringLiteral("ORDER"));
-            if (at < 0)
-                at = words.last() == u';' ? words.size() - 1 : words.size();
-            words.insert(at, QStringLiteral("GROUP BY ") + grouping.join(QStringLiteral(" , ")));
-            return words.join(u' ');
+            return joinFoldingDuplicates(out, folding, columns);
         }
         void boundary(const QString& text, bool comparison)
         {
@@ -500,7 +479,7 @@ private:
                 const ColumnClass kind = k >= 0 ? classOf(out[k]) : ColumnClass::Unknown;
                 if (kind == ColumnClass::YesNo)
                     out[k] = yesNoValue(out[k]);
-                else if (k >= 0 && kind != ColumnClass::Plain && !isBoundaryWord(out[k])
+                else if (k >= 0 && !comparesAsStored(kind) && !isBoundaryWord(out[k])
                          && !out[k].endsWith(textCollation()))
                     out[k] = u'(' + out[k] + u')' + textCollation();
             }

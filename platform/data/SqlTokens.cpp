@@ -154,7 +154,7 @@ std::vector<Token> tokenize(const QString& s)
             const int j = int(s.indexOf(u'#', i + 1));
             if (j < 0)
                 syntaxError(QStringLiteral("missing closing #"), s);
-            tokens.push_back({Tok::Text, dateLiteral(s.mid(i + 1, j - i - 1), s)});
+            tokens.push_back({Tok::Text, dateLiteral(s.mid(i + 1, j - i - 1), s), true});
             i = j + 1;
         } else if (c == u'(') {
             tokens.push_back({Tok::Open, QStringLiteral("(")});

@@ -13,6 +13,7 @@ enum class Tok { Space, Comment, Word, Name, Number, Text, Param, Op, Open, Clos
 struct Token {
     Tok kind;
     QString text;   // in SQLite's form for literals and quoted names
+    bool date = false;   // a #date# literal, which "&" joins in the short date format
 };
 
 [[noreturn]] void syntaxError(const QString& what, const QString& statement);

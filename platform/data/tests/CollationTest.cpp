@@ -150,3 +150,123 @@ TEST_F(CollationTest, DefinitionsNeverNameTheCollation)
 }
 
 } // namespace
+
+namespace {
+
+// Ten names in five groups that "=" folds together.
+const char* const kNames = R"(
+CREATE TABLE names (Name TEXT, Born DATETIME);
+INSERT INTO names VALUES ('Smith', '2001-02-03'), ('smith', '2001-02-03'), ('SMITH', '2001-02-03'),
+  ('Élan', '2001-02-03'), ('élan', '2001-02-03'), ('Elan', '2001-02-03'), ('Jones', '2001-02-03'),
+  ('jones', '2001-02-03'), ('Ödendaal', '2001-02-03'), ('ödendaal', '2001-02-03');
+CREATE TABLE words (Word TEXT);
+INSERT INTO words VALUES ('co-op'), ('coa'), ('cob'), ('coop'), ('cooper'), ('O''Neill'), ('Oates'), ('Ogden'),
+  ('ONeill');
+CREATE TABLE odd (Name TEXT);
+INSERT INTO odd VALUES (CAST(X'61FF62' AS TEXT)), (CAST(X'61FE62' AS TEXT)), ('ab'), ('a' || char(1) || 'b'),
+  ('a' || char(2) || 'b');
+)";
+
+class FoldingTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        makeDatabase(QStringLiteral("Names.mdb"), kNames);
+        connect(QStringLiteral("Names.mdb"));
+    }
+};
+
+// Every form of duplicate removal folds texts as "=" does.
+TEST_F(FoldingTest, EveryDistinctFormFoldsAsEqualDoes)
+{
+    const char* const forms[] = {
+        "SELECT COUNT(*) FROM (SELECT DISTINCT Name FROM names)",
+        "SELECT COUNT(*) FROM (SELECT DISTINCT * FROM names)",
+        "SELECT COUNT(*) FROM (SELECT DISTINCT n.* FROM names AS n WHERE n.Name <> 'x')",
+        "SELECT COUNT(DISTINCT Name) FROM names",
+        "SELECT COUNT(*) FROM (SELECT Name FROM names UNION SELECT Name FROM names)",
+        "SELECT COUNT(*) FROM (SELECT Name FROM names WHERE Name < 'K' UNION ALL SELECT Name FROM names "
+        "WHERE Name > 'K' UNION SELECT Name FROM names)",
+        "SELECT COUNT(*) FROM (SELECT DISTINCT (SELECT MAX(n2.Name) FROM names AS n2 WHERE n2.rowid = names.rowid) "
+        "FROM names)",
+        "SELECT COUNT(*) FROM (SELECT Name FROM names WHERE 1 = 2 UNION SELECT Name FROM names)",
+    };
+    for (const char* sql : forms) {
+        open(QString::fromUtf8(sql));
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("5")}) << sql;
+    }
+}
+
+TEST_F(FoldingTest, AUnionKeepsItsColumnsNamesKindsAndOrder)
+{
+    open(QStringLiteral("SELECT Name, Born FROM names WHERE Name LIKE 's%' UNION SELECT Name, Born FROM names "
+                        "WHERE Name LIKE 'j%' ORDER BY Name DESC"));
+    ASSERT_EQ(qry.FieldCount(), 2);
+    EXPECT_EQ(qry.Fields(0)->FieldName(), QStringLiteral("Name"));
+    EXPECT_EQ(qry.Fields(1)->DataType(), FieldKind::DateTime);
+    EXPECT_EQ(qry.RecordCount(), 2);
+    EXPECT_TRUE(qry.Fields(0)->AsString().compare(QStringLiteral("smith"), Qt::CaseInsensitive) == 0);
+}
+
+// A word sort: hyphens and apostrophes count only when the texts are otherwise equal, and
+// equality stays exact about them.
+TEST_F(FoldingTest, HyphensAndApostrophesCountOnlyBetweenTwins)
+{
+    const QStringList expected{"coa", "cob", "coop", "co-op", "cooper", "Oates", "Ogden", "ONeill", "O'Neill"};
+    open(QStringLiteral("SELECT Word FROM words ORDER BY Word"));
+    EXPECT_EQ(rows(), expected);
+    TADOTable table(nullptr, QStringLiteral("tblWords"));
+    table.setConnection(&con);
+    table.setTableName(QStringLiteral("words"));
+    table.Open();
+    table.setSort(QStringLiteral("Word"));
+    QStringList sorted;
+    for (table.First(); !table.Eof(); table.Next())
+        sorted << table.Fields(0)->AsString();
+    EXPECT_EQ(sorted, expected);
+
+    const struct {
+        const char* condition;
+        int count;
+    } cases[] = {{"Word = 'coop'", 1}, {"Word = 'CO-OP'", 1}, {"Word = 'oneill'", 1}, {"Word < 'co-op'", 3},
+                 {"Word > 'coop'", 6}};
+    for (const auto& c : cases) {
+        open(QStringLiteral("SELECT COUNT(*) FROM words WHERE ") + QString::fromUtf8(c.condition));
+        EXPECT_EQ(rows(), QStringList{QString::number(c.count)}) << c.condition;
+    }
+}
+
+// Malformed bytes and control characters make texts differ; they are never ignored.
+TEST_F(FoldingTest, MalformedBytesAndControlCharactersCount)
+{
+    open(QStringLiteral("SELECT COUNT(*) FROM odd AS a, odd AS b WHERE a.Name = b.Name"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("5")});
+    open(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Name FROM odd)"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("5")});
+}
+
+// A table's sort breaks ties as ORDER BY does, by the exact texts, not by stored order.
+TEST_F(CollationTest, TableSortBreaksTiesAsOrderByDoes)
+{
+    open(QStringLiteral("SELECT Surname FROM people ORDER BY Surname DESC"));
+    const QStringList ordered = rows();
+    TADOTable table(nullptr, QStringLiteral("tblPeople"));
+    table.setConnection(&con);
+    table.setTableName(QStringLiteral("people"));
+    table.Open();
+    table.setSort(QStringLiteral("Surname DESC"));
+    QStringList sorted;
+    for (table.First(); !table.Eof(); table.Next())
+        sorted << table.FieldByName(QStringLiteral("Surname"))->AsString();
+    EXPECT_EQ(sorted, ordered);
+    EXPECT_EQ(sorted.mid(5, 3), (QStringList{"élan", "Élan", "Elan"}));
+}
+
+// "&" joins a date as the engine turns it into text: in the short date format.
+TEST_F(FoldingTest, ADateJoinsInTheShortDateFormat)
+{
+    open(QStringLiteral("SELECT #2020/01/31# & '', 'on ' & Born, Born & '', '2020-01-31' & '' FROM names WHERE Name = 'Elan'"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("2020/01/31|on 2001/02/03|2001/02/03|2020-01-31")});
+}
+
+} // namespace
