@@ -20,8 +20,11 @@ done
 for helper in lessondesk-access-reader lessondesk-picture-decoder; do
   [ -x "$prefix/libexec/lessondesk/$helper" ] || fail "no helper program $helper"
 done
-[ -f "$prefix/share/metainfo/org.lessondesk.LessonDesk.metainfo.xml" ] || fail "no AppStream data"
+[ -f "$prefix/share/metainfo/org.lessondesk.lessondesk.metainfo.xml" ] || fail "no AppStream data"
 [ -f "$prefix/share/doc/lessondesk/copyright" ] || fail "no copyright file"
+for tool in "$prefix"/bin/*; do
+  [ -f "$prefix/share/man/man1/$(basename "$tool").1.gz" ] || fail "no manual page for $(basename "$tool")"
+done
 
 samples="$prefix/share/lessondesk/samples"
 [ -f "$samples/fitroster/Health.mdb" ] || fail "no fitroster sample database"

@@ -17,7 +17,9 @@ for library in libqt6widgets6 libsqlite3-0 libc6 qt6-qpa-plugins; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" || fail "lintian reports errors"
+  # A warning that is right for this package is overridden in packaging/lintian-overrides,
+  # with its reason.
+  lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 fi
 dpkg-deb -x "$deb" "$tmp/root"
 bash "$(dirname "$0")/check-installed.sh" "$tmp/root/usr" "$catalog"

@@ -13,7 +13,7 @@ for entry in "${entries[@]}"; do
     echo "desktop-file-validate $entry:"; echo "$out"; status=1
   fi
 done
-appstreamcli validate --no-net --explain "$built/org.lessondesk.LessonDesk.metainfo.xml" || status=1
+appstreamcli validate --no-net --explain "$built/org.lessondesk.lessondesk.metainfo.xml" || status=1
 
 programs=$(grep -E '^[a-z]' "$catalog" | cut -d'|' -f1 | tr -d ' ')
 count=$(wc -w <<<"$programs")
