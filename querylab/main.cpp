@@ -1,0 +1,24 @@
+#include "CourseDatabases.h"
+#include "DialogHost.h"
+#include "FormatSettings.h"
+#include "InterimEngine.h"
+#include "QueryLabWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Query Lab"));
+    QApplication::setDesktopFileName(QStringLiteral("org.lessondesk.Querylab"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lessondesk.Querylab")));
+    setApplicationTitle(QStringLiteral("Query Lab"));
+    setFormatSettings(FormatSettings::fromSystem());
+    QueryLabWindow window(std::make_unique<InterimEngine>(), workRootFolder());
+    window.show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        window.openDatabase(arguments.at(1));
+    return QApplication::exec();
+}
