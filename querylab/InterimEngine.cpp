@@ -161,8 +161,10 @@ QStringList InterimEngine::open(const QString& path)
     QStringList report;
     auto connection = std::make_unique<TADOConnection>();
     try {
-        if (accessdb::isAccessFile(path))
-            report = accessdb::describe(accessdb::convertInPlace(path));
+        if (accessdb::isAccessFile(path)) {
+            if (const auto converted = accessdb::convertInPlace(path))
+                report = accessdb::describe(*converted);
+        }
         connection->setConnectionString(QStringLiteral("Data Source=") + path);
         connection->Open();
     } catch (const Exception& e) {

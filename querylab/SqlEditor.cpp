@@ -1,6 +1,6 @@
 #include "SqlEditor.h"
 
-#include <Qsci/qsciapis.h>
+#include <Qsci/qsciabstractapis.h>
 #include <Qsci/qscilexersql.h>
 
 #include <QFontDatabase>
@@ -9,6 +9,29 @@
 #include <QKeyEvent>
 
 namespace {
+
+// The words offered for the word being typed: those that begin with it, without regard to
+// case and to a name's opening bracket. Found at once, without QsciAPIs' preparing thread,
+// as the list changes whenever a database opens or its tables change.
+class CompletionSource : public QsciAbstractAPIs {
+public:
+    using QsciAbstractAPIs::QsciAbstractAPIs;
+    QStringList words;
+
+    void updateAutoCompletionList(const QStringList& context, QStringList& list) override
+    {
+        const QString typed = context.isEmpty() ? QString() : context.last();
+        for (const QString& word : std::as_const(words)) {
+            const QString bare = word.startsWith(u'[') ? word.mid(1) : word;
+            if (bare.startsWith(typed, Qt::CaseInsensitive))
+                list.append(word);
+        }
+    }
+    QStringList callTips(const QStringList&, int, QsciScintilla::CallTipsStyle, QList<int>&) override
+    {
+        return {};
+    }
+};
 
 constexpr int faultIndicator = 8;
 constexpr int faultMarker = 1;
@@ -36,7 +59,7 @@ SqlEditor::SqlEditor(QWidget* parent) : QsciScintilla(parent)
     m_lexer->setDefaultFont(mono);
     m_lexer->setFont(mono);
     setLexer(m_lexer);
-    m_apis = new QsciAPIs(m_lexer);
+    m_source = new CompletionSource(m_lexer);
 
     setMarginType(0, NumberMargin);
     setMarginLineNumbers(0, true);
@@ -81,10 +104,7 @@ void SqlEditor::setCompletionWords(const QStringList& functions, const QStringLi
 {
     m_words = keywords() + functions + names;
     m_words.removeDuplicates();
-    m_apis->clear();
-    for (const QString& word : std::as_const(m_words))
-        m_apis->add(word);
-    m_apis->prepare();
+    static_cast<CompletionSource*>(m_source)->words = m_words;
 }
 
 long SqlEditor::bytePosition(int offset) const
@@ -145,7 +165,8 @@ bool SqlEditor::event(QEvent* event)
     // The run and history keys are the window's, before the editor's own bindings.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (isRunKey(key) || isHistoryKey(key)) {
+        // Escape closes an open completion list before it stops a statement.
+        if (isRunKey(key) || isHistoryKey(key) || (key->key() == Qt::Key_Escape && isListActive())) {
             event->accept();
             return true;
         }
@@ -184,6 +205,7 @@ void SqlEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (isRunKey(event)) {
+        cancelList();
         emit runRequested();
         return;
     }

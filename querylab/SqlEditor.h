@@ -2,7 +2,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
-class QsciAPIs;
+class QsciAbstractAPIs;
 class QsciLexerSQL;
 
 // The statement editor: QScintilla with its SQL lexer, line numbers, brace matching, and
@@ -44,7 +44,7 @@ private:
     long bytePosition(int offset) const;
 
     QsciLexerSQL* m_lexer;
-    QsciAPIs* m_apis;
+    QsciAbstractAPIs* m_source;
     QStringList m_words;
     bool m_faultMarked = false;
 };

@@ -103,8 +103,11 @@ protected:
         // Typed line by line, Return between the lines.
         const QStringList lines = statement.split(u'\n');
         for (int i = 0; i < lines.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
+                // Escape closes the completion list, which would take Return.
+                QTest::keyClick(window->edtSql, Qt::Key_Escape);
                 QTest::keyClick(window->edtSql, Qt::Key_Return);
+            }
             QTest::keyClicks(window->edtSql, lines[i]);
         }
         QTest::keyClick(window->edtSql, key, modifiers);
