@@ -150,34 +150,50 @@ QString rowCountMismatch(qint64 found, qint64 counted)
     return QStringLiteral("its header counts %1 rows, but %2 were found").arg(counted).arg(found);
 }
 
+// Copies one table. A required column that some rows leave empty is a rule the rows came
+// before; the table is then made again without the rule and its rows read again.
 TableReport copyTable(AccessReader& reader, int index, Target& target, QStringList& notes)
 {
-    reader.openTable(index);
-    const AccessTable& table = reader.table();
-    const TableSchema schema(table);
-    for (const QString& column : schema.skippedColumns())
-        notes << QStringLiteral("table '%1', column '%2': attachments and multi-value lists are not converted")
-                     .arg(table.name, column);
-    target.run(schema.createTable(), QStringLiteral("table '%1'").arg(table.name));
-    target.prepareInsert(schema.insertRow(), table.name);
+    std::vector<int> nullable;
+    for (;;) {
+        reader.openTable(index);
+        const AccessTable& table = reader.table();
+        const TableSchema schema(table, nullable);
+        const QString context = QStringLiteral("table '%1'").arg(table.name);
+        target.run(schema.createTable(), context);
+        target.prepareInsert(schema.insertRow(), table.name);
 
-    TableReport report;
-    report.name = table.name;
-    std::vector<QVariant> values;
-    while (reader.nextRow(values)) {
-        ++report.rowsRead;
-        target.insert(values, schema.keptColumns(), table.name);
-        ++report.rowsWritten;
+        TableReport report;
+        report.name = table.name;
+        std::vector<QVariant> values;
+        int missing = -1;
+        while (missing < 0 && reader.nextRow(values)) {
+            missing = schema.missingRequired(values);
+            if (missing >= 0)
+                break;
+            ++report.rowsRead;
+            target.insert(values, schema.keptColumns(), table.name);
+            ++report.rowsWritten;
+        }
+        if (missing >= 0) {
+            target.run(QStringLiteral("DROP TABLE ") + quoted(table.name), context);
+            nullable.push_back(missing);
+            continue;
+        }
+        // A page that cannot be read ends the library's walk early without a word; the count in
+        // the table's header tells.
+        if (report.rowsRead != table.rowCount)
+            throw EOleException(QStringLiteral("Cannot read the Access file '%1', table '%2': %3; the file is damaged.")
+                                    .arg(QDir::toNativeSeparators(reader.path()), table.name,
+                                         rowCountMismatch(report.rowsRead, table.rowCount)));
+        for (const QString& statement : schema.afterRows())
+            target.run(statement, context);
+        for (const QString& column : schema.skippedColumns())
+            notes << QStringLiteral("table '%1', column '%2': attachments and multi-value lists are not converted")
+                         .arg(table.name, column);
+        notes << schema.notes();
+        return report;
     }
-    // A page that cannot be read ends the library's walk early without a word; the count in
-    // the table's header tells.
-    if (report.rowsRead != table.rowCount)
-        throw EOleException(QStringLiteral("Cannot read the Access file '%1', table '%2': %3; the file is damaged.")
-                                .arg(QDir::toNativeSeparators(reader.path()), table.name,
-                                     rowCountMismatch(report.rowsRead, table.rowCount)));
-    for (const QString& statement : schema.afterRows())
-        target.run(statement, QStringLiteral("table '%1'").arg(table.name));
-    return report;
 }
 
 } // namespace

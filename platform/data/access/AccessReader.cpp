@@ -175,6 +175,12 @@ void AccessReader::readLayout()
         bool known = false;
         column.type = columnType(col->col_type, known);
         column.autoNumber = col->is_long_auto;
+        if (col->props) {
+            const char* required = mdb_col_get_prop(col, "Required");
+            column.required = required && qstrcmp(required, "yes") == 0;
+            if (const char* value = mdb_col_get_prop(col, "DefaultValue"))
+                column.defaultValue = QString::fromUtf8(value);
+        }
         m_table.columns.push_back(column);
         if (!known)
             failColumn(int(c), QStringLiteral("its type (code %1) is not one Access files hold").arg(col->col_type));

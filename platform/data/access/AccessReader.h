@@ -19,6 +19,8 @@ struct AccessColumn {
     QString name;
     ColumnType type = ColumnType::Text;
     bool autoNumber = false;
+    bool required = false;    // a value must be given ("Required")
+    QString defaultValue;     // the expression the format keeps for new rows, as written
 };
 
 struct AccessIndex {

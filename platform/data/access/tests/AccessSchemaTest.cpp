@@ -139,3 +139,72 @@ TEST_F(SchemaTest, NamesKeepTheirSpellingAndAttachmentColumnsAreLeftOut)
 }
 
 } // namespace
+
+namespace accessrules {
+
+struct DefaultCase {
+    const char* name;
+    const char* access;
+    ColumnType type;
+    const char* sqlite;   // "" when not kept
+};
+
+const DefaultCase defaultCases[] = {
+    {"WholeNumber", "0", ColumnType::Long, "0"},
+    {"Negative", "-12.5", ColumnType::Currency, "-12.5"},
+    {"WithEqualsSign", "=7", ColumnType::Integer, "7"},
+    {"NumberInAText", "0", ColumnType::Text, "'0'"},
+    {"QuotedText", "\"n/a\"", ColumnType::Text, "'n/a'"},
+    {"QuoteInsideText", "\"say \"\"hi\"\"\"", ColumnType::Text, "'say \"hi\"'"},
+    {"ApostropheInsideText", "\"O'Neill\"", ColumnType::Memo, "'O''Neill'"},
+    {"SingleQuotes", "'x'", ColumnType::Text, "'x'"},
+    {"Yes", "Yes", ColumnType::YesNo, "-1"},
+    {"TrueAsNumber", "-1", ColumnType::YesNo, "-1"},
+    {"No", "no", ColumnType::YesNo, "0"},
+    {"Today", "Date()", ColumnType::DateTime, "(date('now', 'localtime'))"},
+    {"Now", "=Now( )", ColumnType::DateTime, "(datetime('now', 'localtime'))"},
+    {"AnExpression", "[Price]*2", ColumnType::Double, ""},
+    {"UnbalancedQuote", "\"a\"b\"", ColumnType::Text, ""},
+    {"ADateLiteral", "#1/2/2020#", ColumnType::DateTime, ""},
+};
+
+TEST(DefaultExpression, KeepsWhatSQLiteSaysTheSameWay)
+{
+    for (const DefaultCase& c : defaultCases)
+        EXPECT_EQ(defaultExpression(QString::fromUtf8(c.access), c.type), QString::fromUtf8(c.sqlite)) << c.name;
+}
+
+TEST_F(SchemaTest, RequiredColumnsRefuseMissingValuesAndDefaultsFillNewRows)
+{
+    AccessColumn name = column("Name", ColumnType::Text);
+    name.required = true;
+    AccessColumn fee = column("Fee", ColumnType::Currency);
+    fee.defaultValue = QStringLiteral("0");
+    AccessColumn paid = column("Paid", ColumnType::YesNo);
+    paid.defaultValue = QStringLiteral("Yes");
+    AccessColumn town = column("Town", ColumnType::Text);
+    town.required = true;
+    town.defaultValue = QStringLiteral("\"Durban\"");
+    AccessColumn odd = column("Odd", ColumnType::Double);
+    odd.defaultValue = QStringLiteral("[Fee]*2");
+    const AccessTable table{QStringLiteral("Members"),
+                            {column("ID", ColumnType::Long, true), name, fee, paid, town, odd},
+                            {{QStringLiteral("PrimaryKey"), {0}, true, true}}};
+    lay(table);
+    EXPECT_FALSE(run(QStringLiteral("INSERT INTO Members DEFAULT VALUES")));
+    EXPECT_TRUE(lastError.contains(QLatin1String("NOT NULL"))) << lastError.toStdString();
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Members (Name) VALUES ('Ann')")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Members")), QStringList{QStringLiteral("1|Ann|0|-1|Durban|NULL")});
+    EXPECT_FALSE(run(QStringLiteral("INSERT INTO Members (Name, Town) VALUES ('Bo', NULL)")));
+    EXPECT_EQ(TableSchema(table).notes(),
+              QStringList{QStringLiteral("table 'Members', column 'Odd': the default value [Fee]*2 is not kept")});
+
+    // A required column that rows leave empty is kept without the rule, and says so.
+    const TableSchema loose(table, {1});
+    EXPECT_EQ(loose.missingRequired({qlonglong(1), QVariant(), 0.0, qlonglong(0), QStringLiteral("x"), QVariant()}), -1);
+    EXPECT_EQ(TableSchema(table).missingRequired({qlonglong(1), QVariant(), 0.0, qlonglong(0), QStringLiteral("x"),
+                                                  QVariant()}), 1);
+    EXPECT_TRUE(loose.notes().front().contains(QLatin1String("column 'Name': a value is required, but some rows have none")));
+}
+
+} // namespace accessrules
