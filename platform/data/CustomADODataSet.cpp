@@ -450,3 +450,8 @@ void TCustomADODataSet::internalDelete(const std::vector<QVariant>& values)
         throw EOleException(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
     m_lastWrite = connection->transactionMark();
 }
+
+bool fieldKindOfDeclaredType(const char* declared, FieldKind& kind)
+{
+    return kindFromDeclaredType(declared, kind);
+}

@@ -83,3 +83,7 @@ private:
     QString m_table;                    // editable: the table written to
     quint64 m_lastWrite = 0;            // the connection's transaction mark at the last write
 };
+
+// The kind of a column from its declared type (TEXT, INTEGER, DATETIME, YESNO, CURRENCY, ...)
+// as the datasets read it; false when the type tells none.
+bool fieldKindOfDeclaredType(const char* declared, FieldKind& kind);

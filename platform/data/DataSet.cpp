@@ -831,3 +831,12 @@ QString TDataSet::displayTextAt(int row, int field) const
         return value.toString();   // a value its column's kind cannot read is shown as stored
     }
 }
+
+QString fieldDisplayText(const FieldDef& def, const QVariant& value)
+{
+    try {
+        return textOf(def, value, true);
+    } catch (const Exception&) {
+        return value.toString();
+    }
+}

@@ -207,3 +207,7 @@ private:
     std::vector<bool> m_changed;        // the fields set since Edit or Insert
     QString m_sort;
 };
+
+// The text a grid shows for a value of a field so described, as displayTextAt gives it (for
+// the Query Lab and lessondesk-sql, which show rows without a dataset).
+QString fieldDisplayText(const FieldDef& def, const QVariant& value);
