@@ -46,6 +46,21 @@ const QList<ProgramInfo>& Catalog::programs()
     return list;
 }
 
+const ProgramInfo& Catalog::queryLab()
+{
+    static const ProgramInfo tool{QStringLiteral("querylab"), QStringLiteral("Query Lab"),
+                                  QStringLiteral("Your own SQL statements in the course's dialect, on the course's databases"),
+                                  {QStringLiteral("databases and SQL")}};
+    return tool;
+}
+
+const ProgramInfo* Catalog::findProgramOrTool(const QString& name)
+{
+    if (queryLab().name.compare(name, Qt::CaseInsensitive) == 0)
+        return &queryLab();
+    return find(name);
+}
+
 const ProgramInfo* Catalog::find(const QString& name)
 {
     for (const ProgramInfo& program : programs()) {

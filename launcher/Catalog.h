@@ -25,6 +25,10 @@ public:
     static const QList<ProgramInfo>& programs();
     // The program of that name, ignoring case; null when there is none.
     static const ProgramInfo* find(const QString& name);
+    // The Query Lab: a tool beside the programs, started as they are but not one of them.
+    static const ProgramInfo& queryLab();
+    // A program or the tool of that name, ignoring case; null when there is none.
+    static const ProgramInfo* findProgramOrTool(const QString& name);
     // Parses the list: one program a line, fields separated by "|", "#" starts a comment.
     static QList<ProgramInfo> parse(const QString& text);
 };

@@ -24,7 +24,7 @@ Command parseCommandLine(const QStringList& arguments)
         return {Command::Kind::Wrong, {}, false, QStringLiteral("Give one program, not %1").arg(names.join(QLatin1Char(' ')))};
     if (names.isEmpty())
         return command;
-    const ProgramInfo* program = Catalog::find(names.first());
+    const ProgramInfo* program = Catalog::findProgramOrTool(names.first());
     if (!program)
         return {Command::Kind::Wrong, {}, false, QStringLiteral("There is no program named \"%1\"").arg(names.first())};
     command.kind = Command::Kind::Start;
@@ -37,6 +37,7 @@ QString usageText()
     return QStringLiteral(
         "Usage: lessondesk [--keep-locale] [PROGRAM]\n"
         "       lessondesk --list\n"
+        "       lessondesk querylab    the Query Lab: your own SQL on the course's databases\n"
         "Without a program, opens the Lesson Desk launcher. A program starts in its working\n"
         "folder, with its sample files, in the course's regional settings (South African\n"
         "dates, a decimal point); --keep-locale keeps yours.\n");

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,6 +89,10 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     btnOpenFolder->setAccessibleDescription(QStringLiteral("Open the chosen program's working folder"));
     btnReset = new QPushButton(QStringLiteral("&Reset sample files"), this);
     btnReset->setAccessibleDescription(QStringLiteral("Reset the chosen program's sample files"));
+    btnQueryLab = new QPushButton(QStringLiteral("&Query Lab: your own SQL"), this);
+    btnQueryLab->setObjectName(QStringLiteral("btnQueryLab"));
+    btnQueryLab->setAccessibleDescription(Catalog::queryLab().summary);
+    btnQueryLab->setToolTip(Catalog::queryLab().summary);
     lblStatus = new StatusLine(this);
 
     auto* buttons = new QHBoxLayout;
@@ -95,6 +100,11 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     buttons->addWidget(btnOpenFolder);
     buttons->addWidget(btnReset);
     buttons->addStretch();
+    auto* apart = new QFrame(this);
+    apart->setFrameShape(QFrame::VLine);
+    apart->setFrameShadow(QFrame::Sunken);
+    buttons->addWidget(apart);
+    buttons->addWidget(btnQueryLab);
     auto* column = new QVBoxLayout(this);
     column->addWidget(edtFilter);
     column->addWidget(lstGallery, 1);
@@ -108,6 +118,7 @@ LauncherWindow::LauncherWindow(const Layout& layout, bool keepLocale)
     connect(btnStart, &QPushButton::clicked, this, &LauncherWindow::startSelected);
     connect(btnOpenFolder, &QPushButton::clicked, this, &LauncherWindow::openWorkingFolder);
     connect(btnReset, &QPushButton::clicked, this, &LauncherWindow::resetSampleFiles);
+    connect(btnQueryLab, &QPushButton::clicked, this, &LauncherWindow::startQueryLab);
     lstGallery->setCurrentRow(0);
     lstGallery->setFocus();
 }
@@ -209,6 +220,17 @@ void LauncherWindow::startSelected()
         return;
     }
     lblStatus->setText(QStringLiteral("Started %1 in %2").arg(program->executableName(), QDir::toNativeSeparators(plan.workingFolder)));
+}
+
+void LauncherWindow::startQueryLab()
+{
+    StartPlan plan;
+    QString error;
+    if (!planStart(m_layout, Catalog::queryLab(), m_keepLocale, &plan, &error) || !startDetached(plan, &error)) {
+        dialogs().showError(applicationTitle(), error);
+        return;
+    }
+    lblStatus->setText(QStringLiteral("Started the Query Lab on the databases in %1").arg(QDir::toNativeSeparators(plan.workingFolder)));
 }
 
 void LauncherWindow::openWorkingFolder()

@@ -31,12 +31,15 @@ public:
     void startSelected();
     void openWorkingFolder();
     void resetSampleFiles();
+    void startQueryLab();
 
     QLineEdit* edtFilter;
     QListWidget* lstGallery;
     QPushButton* btnStart;
     QPushButton* btnOpenFolder;
     QPushButton* btnReset;
+    // The Query Lab, a tool beside the programs: apart from the gallery, at the row's end.
+    QPushButton* btnQueryLab;
     StatusLine* lblStatus;
 
 protected:

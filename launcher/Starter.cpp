@@ -3,7 +3,9 @@
 #include "Catalog.h"
 #include "WorkingFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -21,6 +23,28 @@ QProcessEnvironment courseEnvironment(QProcessEnvironment env)
     return env;
 }
 
+namespace {
+
+// The Query Lab works on the databases in every program's working folder, so each program
+// that has a database among its samples gets its folder first, as if it had been started.
+bool prepareDatabaseFolders(const Layout& layout, QString* error)
+{
+    if (!QDir().mkpath(layout.workRoot)) {
+        *error = QStringLiteral("Cannot make the folder %1").arg(layout.workRoot);
+        return false;
+    }
+    for (const ProgramInfo& program : Catalog::programs()) {
+        const WorkingFolder folder(layout.samplesFolder(program), layout.workingFolder(program));
+        const QStringList databases = folder.sampleNames().filter(QRegularExpression(QStringLiteral("\\.(mdb|accdb)$"),
+                                                                                     QRegularExpression::CaseInsensitiveOption));
+        if (!databases.isEmpty() && !folder.prepare(error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool planStart(const Layout& layout, const ProgramInfo& program, bool keepLocale,
                StartPlan* plan, QString* error)
 {
@@ -30,13 +54,22 @@ bool planStart(const Layout& layout, const ProgramInfo& program, bool keepLocale
                      .arg(program.name, plan->executable);
         return false;
     }
-    const WorkingFolder folder(layout.samplesFolder(program), layout.workingFolder(program));
-    if (!folder.prepare(error))
-        return false;
+    const bool tool = &program == &Catalog::queryLab();
+    if (tool) {
+        if (!prepareDatabaseFolders(layout, error))
+            return false;
+        plan->workingFolder = layout.workRoot;
+    } else {
+        const WorkingFolder folder(layout.samplesFolder(program), layout.workingFolder(program));
+        if (!folder.prepare(error))
+            return false;
+        plan->workingFolder = folder.path();
+    }
     layout.rememberWorkRoot();
-    plan->workingFolder = folder.path();
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     plan->environment = keepLocale ? own : courseEnvironment(own);
+    if (tool)
+        plan->environment.insert(QStringLiteral("LESSONDESK_WORK"), layout.workRoot);
     return true;
 }
 

@@ -19,7 +19,8 @@ struct StartPlan {
 // variables itself, so the C library's locale files need not be installed.
 QProcessEnvironment courseEnvironment(QProcessEnvironment env);
 
-// Prepares the working folder; false with error set when the program is missing or its
+// Prepares the working folder (for the Query Lab: the working root, with the folders of the
+// programs that have databases, named to it in LESSONDESK_WORK); false with error set when the program is missing or its
 // folder cannot be prepared.
 bool planStart(const Layout& layout, const ProgramInfo& program, bool keepLocale,
                StartPlan* plan, QString* error);

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             return 1;
         StartPlan plan;
         QString error;
-        if (planStart(layout, *Catalog::find(command.program), command.keepLocale, &plan, &error))
+        if (planStart(layout, *Catalog::findProgramOrTool(command.program), command.keepLocale, &plan, &error))
             error = execProgram(plan);
         print(stderr, QStringLiteral("lessondesk: %1\n").arg(error));
         return 1;

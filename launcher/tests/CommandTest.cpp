@@ -88,6 +88,28 @@ TEST(Lessondesk, StartsTheProgramInItsWorkingFolderInTheCourseSettings)
     EXPECT_TRUE(FakeSuite::read(work + QStringLiteral("/started.txt")).contains("LANG=de_DE.UTF-8\nLC_NUMERIC=\n"));
 }
 
+TEST(Lessondesk, StartsTheQueryLabOnTheWorkingFoldersWithTheDatabasesInPlace)
+{
+    FakeSuite suite;
+    suite.addProgram(QStringLiteral("querylab"));
+    suite.addSample(QStringLiteral("townbook"), QStringLiteral("Cities.mdb"), "towns");
+    suite.addSample(QStringLiteral("gradesheet"), QStringLiteral("marks.csv"), "marks");
+
+    const CommandRun run = lessondesk(suite, {QStringLiteral("querylab")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString root = QFileInfo(suite.workingFolder(QStringLiteral("townbook"))).path();
+    const QStringList record = QString::fromUtf8(FakeSuite::read(root + QStringLiteral("/started.txt"))).split(QLatin1Char('\n'));
+    ASSERT_GE(record.size(), 4) << run.err.toStdString();
+    EXPECT_EQ(record[0], root) << "the Query Lab works in the working root";
+    EXPECT_TRUE(record[3].endsWith(QStringLiteral("/Querylab"))) << record[3].toStdString();
+    EXPECT_EQ(FakeSuite::read(suite.workingFolder(QStringLiteral("townbook")) + QStringLiteral("/Cities.mdb")), "towns")
+        << "a program with a database gets its folder first";
+    EXPECT_FALSE(QFileInfo::exists(suite.workingFolder(QStringLiteral("gradesheet")))) << "one without is left alone";
+    EXPECT_TRUE(lessondesk(suite, {QStringLiteral("--help")}).out.contains(QStringLiteral("querylab")));
+    EXPECT_FALSE(lessondesk(suite, {QStringLiteral("--list")}).out.contains(QStringLiteral("querylab")))
+        << "the list holds the programs only";
+}
+
 TEST(Lessondesk, AProgramThatIsNotInstalledIsReportedWithExitCode1)
 {
     FakeSuite suite;
