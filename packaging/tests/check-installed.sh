@@ -21,6 +21,11 @@ for helper in lessondesk-access-reader lessondesk-picture-decoder; do
   [ -x "$prefix/libexec/lessondesk/$helper" ] || fail "no helper program $helper"
 done
 [ -f "$prefix/share/metainfo/org.lessondesk.lessondesk.metainfo.xml" ] || fail "no AppStream data"
+# The Query Lab beside the programs.
+[ -x "$prefix/libexec/lessondesk/Querylab" ] || fail "no Query Lab"
+[ -f "$prefix/share/applications/org.lessondesk.Querylab.desktop" ] || fail "no desktop entry for the Query Lab"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/org.lessondesk.Querylab.svg" ] || fail "no icon for the Query Lab"
+[ -f "$prefix/share/metainfo/org.lessondesk.querylab.metainfo.xml" ] || fail "no AppStream data for the Query Lab"
 [ -f "$prefix/share/doc/lessondesk/copyright" ] || fail "no copyright file"
 for tool in "$prefix"/bin/*; do
   [ -f "$prefix/share/man/man1/$(basename "$tool").1.gz" ] || fail "no manual page for $(basename "$tool")"
@@ -66,4 +71,10 @@ set -e
 [ $code -eq 124 ] || fail "the installed fitroster ended with $code before it was stopped"
 [ -f "$work/Health.mdb" ] && [ -w "$work/Health.mdb" ] || fail "Health.mdb was not copied into $work as the user's file"
 [ "$(cat "$work/HealthBackup.mdb")" = mine ] || fail "the user's HealthBackup.mdb was replaced"
+# The Query Lab comes up the same way, with the databases' folders made for it.
+set +e
+QT_QPA_PLATFORM=offscreen timeout 4 "$command" querylab; code=$?
+set -e
+[ $code -eq 124 ] || fail "the installed Query Lab ended with $code before it was stopped"
+[ -f "$HOME/Lesson Desk/townbook/Cities.mdb" ] || fail "the Query Lab was started without the databases' folders"
 echo "installed layout under $prefix is complete"

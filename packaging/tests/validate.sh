@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop entries and the AppStream data pass freedesktop.org's validators, and every
-# program has an icon of its own.
+# program, and the Query Lab, has an icon of its own.
 #   validate.sh BUILD_PACKAGING_DIR SOURCE_PACKAGING_DIR PROGRAMS_TXT
 set -euo pipefail
 built="$1" source="$2" catalog="$3"
@@ -14,13 +14,15 @@ for entry in "${entries[@]}"; do
   fi
 done
 appstreamcli validate --no-net --explain "$built/org.lessondesk.lessondesk.metainfo.xml" || status=1
+appstreamcli validate --no-net --explain "$built/org.lessondesk.querylab.metainfo.xml" || status=1
 
 programs=$(grep -E '^[a-z]' "$catalog" | cut -d'|' -f1 | tr -d ' ')
 count=$(wc -w <<<"$programs")
-if [ "${#entries[@]}" -ne $((count + 1)) ]; then
-  echo "expected $((count + 1)) desktop entries, found ${#entries[@]}"; status=1
+# The programs', the launcher's and the Query Lab's.
+if [ "${#entries[@]}" -ne $((count + 2)) ]; then
+  echo "expected $((count + 2)) desktop entries, found ${#entries[@]}"; status=1
 fi
-for program in $programs lessondesk; do
+for program in $programs lessondesk querylab; do
   icon="$source/icons/$program.svg"
   [ -f "$icon" ] || { echo "no icon $icon"; status=1; continue; }
   grep -q '<svg' "$icon" || { echo "$icon is not an SVG picture"; status=1; }
