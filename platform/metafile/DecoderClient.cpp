@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <fcntl.h>
 #include <poll.h>
@@ -151,11 +152,17 @@ PictureDecoder::Outcome PictureDecoder::exchangeAside(PictureKind kind, QSize bo
     QEventLoop loop;
     std::atomic<bool> done = false;
     Outcome outcome = Outcome::Broken;
-    std::thread exchanging([&] {
-        outcome = exchange(kind, box, bytes, reply, deadline);
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    std::thread exchanging;
+    try {
+        exchanging = std::thread([&] {
+            outcome = exchange(kind, box, bytes, reply, deadline);
+            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the picture is awaited here, as a last resort.
+        return exchange(kind, box, bytes, reply, deadline);
+    }
     // The loop also ends when the application is told to end: every running loop does.
     if (!done)
         loop.exec();
