@@ -210,6 +210,7 @@ void TADOConnection::Close()
         m_endCause = closedCause;
     releaseStatements();
     m_translations.clear();
+    m_yesNoTriggersDropped = false;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -255,9 +256,18 @@ QString TADOConnection::translate(const QString& sql)
     QString result = translateJetSql(sql);
     static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
+    // The yes/no triggers would stop a definition from dropping the column they watch, and
+    // a table it makes needs its own: they are taken away now and made anew, for the tables
+    // as they are then, before the next statement.
     if (definition.match(result).hasMatch()) {
         m_translations.clear();
+        dropYesNoTriggers(m_db);
+        m_yesNoTriggersDropped = true;
         return result;
+    }
+    if (m_yesNoTriggersDropped) {
+        keepYesAsMinusOne(m_db);
+        m_yesNoTriggersDropped = false;
     }
     jetsql::StatementColumns columns;
     if (!jetsql::statementColumns(m_db, result, columns))

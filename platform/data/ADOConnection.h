@@ -101,6 +101,7 @@ private:
     sqlite3* m_db = nullptr;
     std::map<QString, sqlite3_stmt*> m_statements;
     std::map<QString, QString> m_translations;   // by the dialect's text
+    bool m_yesNoTriggersDropped = false;          // a definition ran; they come back before the next statement
     std::vector<quint64> m_levels;   // the mark of each level begun and not yet ended
     quint64 m_lastMark = 0;
     // Why the transaction ended before the program ended its levels: the database's message,

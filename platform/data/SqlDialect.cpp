@@ -79,7 +79,7 @@ bool jetSingleTableSelect(const QString& statement, const QString& translated, Q
     if (!word(0, "SELECT"))
         return false;
     static const char* const refused[] = {"DISTINCT", "GROUP", "HAVING", "UNION", "EXCEPT",
-                                          "INTERSECT", "JOIN", "TOP"};
+                                          "INTERSECT", "JOIN", "TOP", "INTO"};
     int depth = 0;
     size_t from = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "SqlArithmetic.h"
 #include "Exceptions.h"
 #include "SqlColumns.h"
+#include "SqlDefinition.h"
 #include "SqlDistinct.h"
 #include "SqlFunctionNames.h"
 #include "SqlTop.h"
@@ -163,7 +164,7 @@ std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement
         }
         out.push_back(t);
     }
-    return out;
+    return definition ? mapDefinition(std::move(out), statement) : out;
 }
 
 namespace {
@@ -312,6 +313,7 @@ private:
         QString previousWord;
         QStringList joined;   // the operands of "&" before the current one
         TopClause top;
+        QString madeTable;   // "CREATE TABLE name AS " for SELECT ... INTO name
         const QString* statement = nullptr;
         const StatementColumns* columns = nullptr;
         bool termIsDate = false;   // the term is one #date# literal
@@ -461,8 +463,26 @@ private:
         {
             flush();
             endOrderTerms();
+            takeInto();
         }
-        QString result() const
+        // SELECT ... INTO NewTable FROM ... makes the table: CREATE TABLE NewTable AS SELECT ...
+        void takeInto()
+        {
+            if (out.isEmpty() || out[0] != QLatin1String("SELECT"))
+                return;
+            const qsizetype from = out.indexOf(QStringLiteral("FROM"));
+            const qsizetype into = out.indexOf(QStringLiteral("INTO"));
+            if (into < 0 || (from >= 0 && into > from))
+                return;
+            if (into + 1 >= out.size() || isBoundaryWord(out[into + 1]))
+                syntaxError(QStringLiteral("missing table after INTO"), *statement);
+            if (into + 2 < out.size() && out[into + 2] == QLatin1String("IN"))
+                syntaxError(QStringLiteral("SELECT ... INTO ... IN is not supported"), *statement);
+            madeTable = QStringLiteral("CREATE TABLE %1 AS ").arg(out[into + 1]);
+            out.remove(into, 2);
+        }
+        QString result() const { return madeTable + listing(); }
+        QString listing() const
         {
             if (!top.count.isEmpty())
                 return withTop(out, top, textCollation(), *statement);

@@ -1,6 +1,7 @@
 #include "YesNoColumns.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -117,4 +118,17 @@ void keepYesAsMinusOne(sqlite3* db)
         return;
     rewriteOtherYes(db, columns);
     addTriggers(db, columns);
+}
+
+void dropYesNoTriggers(sqlite3* db)
+{
+    QStringList names;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM temp.sqlite_schema WHERE type = 'trigger' AND name LIKE 'yes!_as!_minus!_one!_%' ESCAPE '!'",
+                           -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& name : std::as_const(names))
+        exec(db, QStringLiteral("DROP TRIGGER temp.%1").arg(quoted(name)));
 }

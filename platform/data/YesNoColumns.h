@@ -9,3 +9,7 @@ struct sqlite3;
 // write of a non-zero number into -1. A column is yes/no when its declared type says so
 // (YESNO, BOOLEAN, BIT). A file that cannot be changed now is left as it is.
 void keepYesAsMinusOne(sqlite3* db);
+
+// Takes the connection's triggers away, so that a statement may change the tables they watch
+// (drop a yes/no column); keepYesAsMinusOne() puts them back for the tables as they are then.
+void dropYesNoTriggers(sqlite3* db);

@@ -2,6 +2,10 @@
 #include "Exceptions.h"
 #include "SqlDialect.h"
 
+#include <QFile>
+
+#include <vector>
+
 // The constructs of school SQL, each with a table of cases whose results are worked out by
 // hand from the engine's meaning, run on a real connection. A result is the first row's first
 // value as the layer gives it (a date as ISO-8601 text); an error names what failed.
@@ -349,6 +353,106 @@ TEST_F(SchoolSqlRows, TopAndAColumnNamedTop)
     makeDatabase(QStringLiteral("t.mdb"), "CREATE TABLE shelf ([Top] INTEGER); INSERT INTO shelf VALUES (3), (1);");
     checkRows({"BracketedTop", "SELECT TOP 1 [Top] FROM shelf ORDER BY [Top]", "1"});
     checkRows({"QualifiedTop", "SELECT shelf.Top FROM shelf ORDER BY 1 DESC", "3,1"});
+}
+
+// Statements that make or change tables, run in turn, then a listing that shows what they did
+// ("file:" reads the file past the layer). A failure expected of the last statement is
+// written "!text".
+struct ChangeCase {
+    const char* name;
+    std::vector<const char*> statements;
+    const char* check;
+    const char* expected;
+};
+
+class SchoolSqlChanges : public SchoolSqlRows {
+protected:
+    void checkChange(const ChangeCase& c)
+    {
+        QFile::remove(work.filePath(QStringLiteral("t.mdb")));
+        SetUp();
+        const QString expected = QString::fromUtf8(c.expected);
+        for (size_t k = 0; k < c.statements.size(); ++k) {
+            const QString statement = QString::fromUtf8(c.statements[k]);
+            const bool last = k + 1 == c.statements.size();
+            try {
+                qry.SQL.setText(statement);
+                qry.ExecSQL();
+                if (last && expected.startsWith(u'!'))
+                    ADD_FAILURE() << c.name << ": ran " << translateJetSql(statement).toStdString();
+            } catch (const Exception& e) {
+                if (last && expected.startsWith(u'!'))
+                    EXPECT_TRUE(e.message().contains(expected.mid(1), Qt::CaseInsensitive)) << c.name << ": " << e.message().toStdString();
+                else
+                    ADD_FAILURE() << c.name << ": " << e.message().toStdString();
+                con.Close();
+                return;
+            }
+        }
+        if (expected.startsWith(u'!'))
+            return con.Close();
+        const QString check = QString::fromUtf8(c.check);
+        if (check.startsWith(QLatin1String("file:"))) {
+            con.Close();
+            EXPECT_EQ(scalar(QStringLiteral("t.mdb"), c.check + 5).toString(), expected) << c.name;
+        } else {
+            checkRows({c.name, c.check, c.expected});
+            con.Close();
+        }
+    }
+};
+
+TEST_F(SchoolSqlChanges, MakeAndChangeTablesWithTheEnginesWords)
+{
+    const ChangeCase cases[] = {
+        {"SelectIntoMakesATable", {"SELECT Name, Price INTO cheap FROM items WHERE Price < 9"},
+         "SELECT Name FROM cheap ORDER BY Name", "banana,Cherry,date"},
+        {"SelectIntoWithTop", {"SELECT TOP 1 Name INTO best FROM items ORDER BY Price DESC"}, "SELECT Name FROM best", "Apple"},
+        {"SelectIntoABracketedName", {"SELECT Name INTO [Old Items] FROM items WHERE Name = 'date'"},
+         "SELECT Name FROM [Old Items]", "date"},
+        {"SelectIntoAnExistingTableFails", {"SELECT Name INTO items FROM items"}, "", "!already exists"},
+        {"SelectIntoAnotherFileIsRefused", {"SELECT Name INTO x IN 'other.mdb' FROM items"}, "", "!INTO ... IN"},
+        {"InsertIntoSelect",
+         {"CREATE TABLE copy (Name TEXT(50), Price LONG)",
+          "INSERT INTO copy (Name, Price) SELECT Name, Price FROM items WHERE Price = 8"},
+         "SELECT Name FROM copy ORDER BY Name", "banana,Cherry"},
+        {"EngineTypesKeepTheirValues",
+         {"CREATE TABLE t2 (id COUNTER PRIMARY KEY, nm TEXT(20) NOT NULL, note MEMO, b BYTE, s SHORT, l LONG,"
+          " f SINGLE, d DOUBLE, c CURRENCY, w DATETIME, y YESNO, z BIT)",
+          "INSERT INTO t2 (nm, note, f, w) VALUES ('a', '0012', 1.5, #2021/01/31#)"},
+         "SELECT id & '|' & note & '|' & f & '|' & w & '|' & y & '|' & z FROM t2", "1|0012|1.5|2021/01/31|0|0"},
+        {"CounterGoesOnAfterItsHighest",
+         {"CREATE TABLE c (id COUNTER, nm TEXT(10), CONSTRAINT pk PRIMARY KEY (id))", "INSERT INTO c (nm) VALUES ('a')",
+          "INSERT INTO c (nm) VALUES ('b')", "DELETE * FROM c WHERE nm = 'b'", "INSERT INTO c (nm) VALUES ('c')"},
+         "SELECT id FROM c ORDER BY id", "1,3"},
+        {"AutoIncrementAlone", {"CREATE TABLE c (id AUTOINCREMENT, nm TEXT)", "INSERT INTO c (nm) VALUES ('a')"},
+         "SELECT id FROM c", "1"},
+        {"CounterBesideAnotherKeyIsRefused", {"CREATE TABLE c (id COUNTER, nm TEXT PRIMARY KEY)"}, "", "!COUNTER beside"},
+        {"CounterWithAStartIsRefused", {"CREATE TABLE c (id COUNTER(100, 5))"}, "", "!start and a step"},
+        {"NotNullRefusesNull", {"CREATE TABLE n (a TEXT NOT NULL)", "INSERT INTO n VALUES (Null)"}, "", "!NOT NULL"},
+        {"UniqueRefusesADuplicate", {"CREATE TABLE u (a LONG, CONSTRAINT one UNIQUE (a))", "INSERT INTO u VALUES (1)",
+                                     "INSERT INTO u VALUES (1)"}, "", "!UNIQUE"},
+        {"YesNoDefaultsToNo", {"CREATE TABLE f (a TEXT, y YESNO)", "INSERT INTO f (a) VALUES ('x')"},
+         "SELECT COUNT(*) FROM f WHERE y = No", "1"},
+        {"YesNoStoresMinusOne", {"CREATE TABLE f (a TEXT, y BIT)", "INSERT INTO f VALUES ('x', 1)"},
+         "file:SELECT y FROM f", "-1"},
+        {"AddColumn", {"ALTER TABLE items ADD COLUMN Stock SHORT"}, "SELECT COUNT(Stock) FROM items", "0"},
+        {"AddYesNoColumnWithoutTheWordColumn", {"ALTER TABLE items ADD Flag YESNO"},
+         "SELECT COUNT(*) FROM items WHERE Flag = No", "5"},
+        {"DropColumn", {"ALTER TABLE items DROP COLUMN Kept"},
+         "file:SELECT COUNT(*) FROM pragma_table_info('items') WHERE name = 'Kept'", "0"},
+        {"AlterColumnIsRefused", {"ALTER TABLE items ALTER COLUMN Name TEXT(10)"}, "", "!ALTER TABLE ... ALTER"},
+        {"DropTable", {"DROP TABLE items"}, "file:SELECT COUNT(*) FROM sqlite_schema WHERE name = 'items'", "0"},
+        {"UniqueIndexRefusesADuplicate", {"CREATE UNIQUE INDEX byName ON items (Name)",
+                                          "INSERT INTO items (Name) VALUES ('Apple')"}, "", "!UNIQUE"},
+        {"IndexOnTwoColumns", {"CREATE INDEX byPrice ON items (Price DESC, Name)"},
+         "file:SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = 'byPrice'", "1"},
+        {"DropIndexOnTable", {"CREATE INDEX byName ON items (Name)", "DROP INDEX byName ON items"},
+         "file:SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index'", "0"},
+        {"IndexWithPrimaryIsRefused", {"CREATE INDEX i ON items (Name) WITH PRIMARY"}, "", "!WITH PRIMARY"},
+    };
+    for (const ChangeCase& c : cases)
+        checkChange(c);
 }
 
 } // namespace
