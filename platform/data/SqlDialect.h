@@ -6,27 +6,33 @@
 // The SQL dialect the programs speak (the Jet provider's), turned into SQLite's. A small
 // tokenizer reads the statement, so text inside literals is never touched:
 //  - "text" literals become 'text'; [bracketed] names become "quoted" names;
-//  - DELETE * FROM becomes DELETE FROM; True and Yes are -1, False and No 0; #date# literals become
-//    ISO-8601 text, the form dates are stored in;
+//  - DELETE * FROM becomes DELETE FROM; True, Yes and On are -1, False, No and Off 0;
+//    #date# literals become ISO-8601 text, the form dates are stored in;
 //  - a + b and a - b become jet_plus(a, b) and jet_minus(a, b): numbers add, texts join, a
 //    date plus or minus days is a date, a date minus a date is a number of days;
 //  - a & b becomes jet_concat(a, b), which joins the operands as texts;
-//  - a / b divides with the fraction kept, also for two whole numbers;
+//  - a / b divides with the fraction kept, also for two whole numbers; a ^ b, a \ b and
+//    a MOD b become jet_power, jet_intdiv and jet_mod in the engine's order of operators
+//    (SqlArithmetic.h: -2^2 is -4, 7 \ 2 * 3 is 1);
 //  - "--" is two minus signs, as in the engine, which has no comments ("/* */" is skipped);
 //  - comparisons of text (also IN and BETWEEN) and ORDER BY / GROUP BY terms use the
 //    connection's collation (Collation.h): case and accents as the engine's sort order
 //    has them; rows that tie on it are ordered by their exact texts after every term;
-//  - LEFT, RIGHT, MID, LEN, UCASE, LCASE, YEAR, MONTH, DAY, ROUND (halves to even),
-//    FORMAT (named formats such as "Currency"), NOW and DATE call the connection's
-//    functions (registerJetFunctions); COUNT, SUM, AVG, MIN, MAX, ABS, TRIM, LTRIM, RTRIM,
-//    IIF, INSTR and REPLACE are SQLite's own, which mean the same.
+//  - TOP n [PERCENT] becomes a LIMIT that keeps the rows tied with the last (SqlTop.h);
+//  - SELECT ... INTO t becomes CREATE TABLE t AS SELECT ...; CREATE TABLE, ALTER TABLE and
+//    the index statements take the engine's type names and forms (SqlDefinition.h);
+//  - the engine's functions (LEFT, MID, FORMAT, DATEADD, VAL, CINT, INSTRREV, SWITCH,
+//    STDEV, ...: SqlFunctionNames.cpp has the list) call the connection's functions
+//    (registerJetFunctions); COUNT, SUM, AVG, MIN, MAX, ABS, TRIM, LTRIM, RTRIM, IIF,
+//    INSTR and REPLACE are SQLite's own, which mean the same (INSTR with a start and
+//    REPLACE with a start, a count or a compare are the connection's).
 // Parameter markers (":name") pass through. What the dialect does not have, or what SQLite
-// would read with another meaning, fails with EOleException instead of running: an
-// unterminated literal, an operator other than = < > <= >= <> + - * / &, MOD, TOP, and a
-// call of any other function ("Undefined function 'X' in expression.").
+// would read with another meaning, fails with EOleException naming it instead of running:
+// an unterminated literal, an operator other than = < > <= >= <> + - * / \ ^ & MOD,
+// XOR, EQV, IMP, and a call of any other function ("Undefined function 'X' in expression.").
 // The translation is one, in parts: SqlTokens reads the text, SqlShape rewrites the
-// statement's shape, SqlFunctionNames knows the functions; the functions themselves are
-// registered by families (JetValues.h).
+// statement's shape (with SqlArithmetic, SqlTop and SqlDefinition), SqlFunctionNames knows
+// the functions; the functions themselves are registered by families (JetValues.h).
 QString translateJetSql(const QString& statement);
 
 // The names of the parameters (":name") of a statement, in order of first appearance,
