@@ -1,6 +1,7 @@
 #include "ADOConnection.h"
 
 #include "AccessOpen.h"
+#include "ConversionWindow.h"
 #include "Collation.h"
 #include "Exceptions.h"
 #include "Form.h"
@@ -165,7 +166,9 @@ void TADOConnection::Open()
     const bool readOnly = connectionValue(QStringLiteral("Mode")).trimmed().compare(
                               QLatin1String("Read"), Qt::CaseInsensitive) == 0;
     // A file in the Access format is converted first; the database opened is the result.
-    const accessdb::DatabaseFile database(path, readOnly);
+    // A long conversion shows its progress in a small window of its own.
+    accessdb::ConversionWindow progress;
+    const accessdb::DatabaseFile database(path, readOnly, &progress);
     // One thread uses a connection, so the database's own locking of each call is not needed.
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;

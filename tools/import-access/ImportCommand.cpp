@@ -21,7 +21,8 @@ const char usage[] =
 
 } // namespace
 
-int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                     accessdb::ConversionWatcher* progress)
 {
     if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
         out << usage;
@@ -44,7 +45,8 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     try {
         const std::optional<accessdb::ConversionReport> report =
-            arguments.size() == 2 ? accessdb::convertIntoNewFile(source, arguments[1]) : accessdb::convertInPlace(source);
+            arguments.size() == 2 ? accessdb::convertIntoNewFile(source, arguments[1], progress)
+                                  : accessdb::convertInPlace(source, progress);
         if (!report) {
             out << QStringLiteral("'%1' was converted meanwhile by another program; nothing more was done\n").arg(shown);
             return 0;

@@ -1,8 +1,10 @@
 #include "ImportCommand.h"
+#include "TerminalProgress.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -11,5 +13,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
-    return runImportCommand(arguments, out, err);
+    // On a terminal, a long conversion shows a line that says how it goes.
+    TerminalProgress progress(err);
+    return runImportCommand(arguments, out, err, ::isatty(STDERR_FILENO) ? &progress : nullptr);
 }

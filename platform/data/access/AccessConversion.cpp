@@ -198,7 +198,8 @@ TableReport copyTable(AccessReader& reader, int index, Target& target, QStringLi
 
 } // namespace
 
-ConversionReport convertHere(const QString& source, const QString& target)
+ConversionReport convertHere(const QString& source, const QString& target,
+                             const std::function<void(int done, int all)>& tablesDone)
 {
     // The library decodes text into the character set this names; the rest of the suite
     // reads UTF-8, whatever the user's environment says.
@@ -208,8 +209,14 @@ ConversionReport convertHere(const QString& source, const QString& target)
     ConversionReport report;
     report.source = source;
     report.format = reader.formatName();
-    for (int i = 0; i < reader.tableNames().size(); ++i)
+    const int all = int(reader.tableNames().size());
+    if (tablesDone)
+        tablesDone(0, all);
+    for (int i = 0; i < all; ++i) {
         report.tables.push_back(copyTable(reader, i, database, report.notes));
+        if (tablesDone)
+            tablesDone(i + 1, all);
+    }
     database.commit();
     return report;
 }

@@ -18,9 +18,9 @@ bool isAccessFile(const QString& path)
     return head == jet || head == ace;
 }
 
-ConversionReport convertAccessFile(const QString& source, const QString& target)
+ConversionReport convertAccessFile(const QString& source, const QString& target, ConversionProgress* progress)
 {
-    return convertWithReader(source, target);
+    return convertWithReader(source, target, -1, progress);
 }
 
 QStringList describe(const ConversionReport& report)

@@ -7,6 +7,8 @@
 
 namespace accessdb {
 
+class ConversionProgress;
+
 struct TableReport {
     QString name;
     qint64 rowsRead = 0;
@@ -26,10 +28,12 @@ bool isAccessFile(const QString& path);
 
 // Converts the Access file `source` into a new SQLite database at `target`, an empty or
 // missing file. Every table with its rows, keys and indexes; nothing of `source` changes.
-// The work runs in a child process (ConversionProcess.h); on failure `target` may hold a
+// The work runs in a child process (ConversionProcess.h), and `progress` hears how it goes
+// (ConversionProgress.h); on failure `target` may hold a
 // part and is the caller's to remove. Raises EOleException naming the file and the table
 // or column that failed.
-ConversionReport convertAccessFile(const QString& source, const QString& target);
+ConversionReport convertAccessFile(const QString& source, const QString& target,
+                                   ConversionProgress* progress = nullptr);
 
 // What a conversion did, in lines for the user: per table the rows read and written.
 QStringList describe(const ConversionReport& report);

@@ -136,13 +136,14 @@ QString keptName(const QString& path, int attempt)
     return QDir::cleanPath(info.dir().filePath(name));
 }
 
-std::optional<ConversionReport> convertInPlace(const QString& path)
+std::optional<ConversionReport> convertInPlace(const QString& path, ConversionWatcher* watcher)
 {
+    ConversionProgress progress(watcher, path);
     const QFileInfo info(path);
     auto cannot = [&](const QString& why) {
         return EOleException(QStringLiteral("Cannot convert the Access file '%1': %2.").arg(shown(path), why));
     };
-    const ConversionLock lock(path, lockWait(path));
+    const ConversionLock lock(path, lockWait(path), [&] { progress.tick(); });
     if (!lock.held()) {
         if (lock.timedOut())
             throw cannot(lock.error());
@@ -157,7 +158,7 @@ std::optional<ConversionReport> convertInPlace(const QString& path)
     if (scratch.isEmpty())
         throw cannot(QStringLiteral("no file can be written in '%1': %2").arg(shown(info.absolutePath()), error));
     RemovedUnlessKept guard(scratch);
-    ConversionReport conversion = convertAccessFile(path, scratch);
+    ConversionReport conversion = convertAccessFile(path, scratch, &progress);
     // The converted file is shared as the original was, and the programs write to it.
     QFile::setPermissions(scratch, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     if (!syncFile(scratch))
@@ -176,8 +177,9 @@ std::optional<ConversionReport> convertInPlace(const QString& path)
     return conversion;
 }
 
-ConversionReport convertIntoNewFile(const QString& source, const QString& target)
+ConversionReport convertIntoNewFile(const QString& source, const QString& target, ConversionWatcher* watcher)
 {
+    ConversionProgress progress(watcher, source);
     const QString shownTarget = shown(target);
     const QString folder = QFileInfo(target).absolutePath();
     auto taken = [&] {
@@ -190,13 +192,13 @@ ConversionReport convertIntoNewFile(const QString& source, const QString& target
         throw taken();
     // A conversion of `source` in place that is under way ends first (in a folder that
     // cannot be written, none can be).
-    const ConversionLock sourceLock(source, lockWait(source));
+    const ConversionLock sourceLock(source, lockWait(source), [&] { progress.tick(); });
     if (sourceLock.timedOut())
         throw EOleException(QStringLiteral("Cannot read the Access file '%1': %2.").arg(shown(source), sourceLock.error()));
     if (!isAccessFile(source))
         throw EOleException(QStringLiteral("Cannot read the Access file '%1': another program converted it "
                                            "meanwhile.").arg(shown(source)));
-    const ConversionLock lock(target, lockWait(source));
+    const ConversionLock lock(target, lockWait(source), [&] { progress.tick(); });
     if (!lock.held())
         throw cannotWrite(lock.error());
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
@@ -207,7 +209,7 @@ ConversionReport convertIntoNewFile(const QString& source, const QString& target
     if (scratch.isEmpty())
         throw cannotWrite(error);
     RemovedUnlessKept guard(scratch);
-    ConversionReport report = convertAccessFile(source, scratch);
+    ConversionReport report = convertAccessFile(source, scratch, &progress);
     if (!syncFile(scratch))
         throw cannotWrite(systemError());
     // A link fails rather than replace a file that appeared meanwhile.
@@ -217,18 +219,19 @@ ConversionReport convertIntoNewFile(const QString& source, const QString& target
     return report;
 }
 
-DatabaseFile::DatabaseFile(const QString& path, bool readOnly) : m_path(path)
+DatabaseFile::DatabaseFile(const QString& path, bool readOnly, ConversionWatcher* watcher) : m_path(path)
 {
     if (!isAccessFile(path))
         return;
     if (!readOnly) {
-        if (const auto conversion = convertInPlace(path))
+        if (const auto conversion = convertInPlace(path, watcher))
             report(*conversion);
         return;
     }
     // A reading connection waits for a conversion in place that is under way, where it can
     // see one; in a folder it cannot write, none can be under way.
-    const ConversionLock lock(path, lockWait(path));
+    ConversionProgress progress(watcher, path);
+    const ConversionLock lock(path, lockWait(path), [&] { progress.tick(); });
     if (lock.timedOut())
         throw EOleException(QStringLiteral("Cannot convert the Access file '%1': %2.").arg(shown(path), lock.error()));
     if (!isAccessFile(path))
@@ -238,7 +241,7 @@ DatabaseFile::DatabaseFile(const QString& path, bool readOnly) : m_path(path)
         throw EOleException(QStringLiteral("Cannot convert the Access file '%1': no temporary folder: %2.")
                                 .arg(shown(path), m_scratch->errorString()));
     m_path = m_scratch->filePath(QFileInfo(path).fileName());
-    report(convertAccessFile(path, m_path));
+    report(convertAccessFile(path, m_path, &progress));
 }
 
 DatabaseFile::~DatabaseFile() = default;

@@ -1,5 +1,6 @@
 #include "ConversionProcess.h"
 
+#include "ConversionProgress.h"
 #include "Exceptions.h"
 #include "HelperProgram.h"
 
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace accessdb {
@@ -144,19 +146,33 @@ void writeAll(int fd, const QByteArray& bytes)
     ::_exit(status);
 }
 
+// Passes on the counts of tables in the complete lines of `result` after `parsed`.
+void passProgress(const QByteArray& result, qsizetype& parsed, ConversionProgress* progress)
+{
+    for (qsizetype end; (end = result.indexOf('\n', parsed)) >= 0; parsed = end + 1) {
+        const QByteArrayList parts = result.mid(parsed, end - parsed).split(' ');
+        if (progress && parts.size() == 3 && parts[0] == "P")
+            progress->setTables(parts[1].toInt(), parts[2].toInt());
+    }
+}
+
 // Reads both pipes until the child closes them or the time is up; false when it is up.
-bool collect(int resultFd, int errorFd, QByteArray& result, QByteArray& errors, int timeLimitMs)
+// With `progress`, the wait goes in slices and each one is told.
+bool collect(int resultFd, int errorFd, QByteArray& result, QByteArray& errors, int timeLimitMs,
+             ConversionProgress* progress)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
     pollfd fds[2] = {{resultFd, POLLIN, 0}, {errorFd, POLLIN, 0}};
     QByteArray* sinks[2] = {&result, &errors};
+    qsizetype parsed = 0;
     int open = 2;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
-        if (::poll(fds, 2, int(left)) < 0 && errno != EINTR)
+        const int wait = progress ? int(std::min<qint64>(left, ConversionProgress::sliceMs)) : int(left);
+        if (::poll(fds, 2, wait) < 0 && errno != EINTR)
             return false;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -172,16 +188,20 @@ bool collect(int resultFd, int errorFd, QByteArray& result, QByteArray& errors, 
                 --open;
             }
         }
+        passProgress(result, parsed, progress);
+        if (progress)
+            progress->tick();
     }
     return true;
 }
 
 // Waits for the child `pid` writing its report to `resultFd` and its library's words to
 // `errorFd`, both read ends that are closed here, and makes its end into a report or an error.
-ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int errorFd, int timeLimitMs)
+ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int errorFd, int timeLimitMs,
+                            ConversionProgress* progress = nullptr)
 {
     QByteArray resultBytes, errorBytes;
-    const bool ended = collect(resultFd, errorFd, resultBytes, errorBytes, timeLimitMs);
+    const bool ended = collect(resultFd, errorFd, resultBytes, errorBytes, timeLimitMs, progress);
     ::close(resultFd);
     ::close(errorFd);
     if (!ended)
@@ -300,8 +320,26 @@ int reportConversion(int resultFd, const std::function<ConversionReport()>& work
     return status;
 }
 
+QString& standIn()
+{
+    static QString program;
+    return program;
+}
+
+void useReaderProgram(const QString& program)
+{
+    standIn() = program;
+}
+
+void reportProgress(int resultFd, int tablesDone, int tablesAll)
+{
+    writeAll(resultFd, "P " + QByteArray::number(tablesDone) + ' ' + QByteArray::number(tablesAll) + '\n');
+}
+
 QString readerProgram()
 {
+    if (!standIn().isEmpty())
+        return standIn();
     return helperProgram(QStringLiteral("lessondesk-access-reader"), QStringLiteral(LESSON_LIBEXEC_FROM_BIN),
                          QStringLiteral(LESSON_ACCESS_READER_BUILD_DIR));
 }
@@ -326,7 +364,8 @@ ConversionReport convertApart(const QString& source, const std::function<Convers
                       timeLimitMs < 0 ? conversionTimeLimit(source) : timeLimitMs);
 }
 
-ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs)
+ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs,
+                                   ConversionProgress* progress)
 {
     const QString program = readerProgram();
     if (program.isEmpty())
@@ -357,7 +396,7 @@ ConversionReport convertWithReader(const QString& source, const QString& target,
     }
     pipes.closeWriteEnds();
     return awaitChild(source, pid, pipes.result[0], pipes.errors[0],
-                      timeLimitMs < 0 ? conversionTimeLimit(source) : timeLimitMs);
+                      timeLimitMs < 0 ? conversionTimeLimit(source) : timeLimitMs, progress);
 }
 
 } // namespace accessdb

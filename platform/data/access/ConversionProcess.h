@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessConverter.h"
+#include "ConversionProgress.h"
 
 #include <functional>
 
@@ -17,8 +18,13 @@ ConversionReport convertApart(const QString& source, const std::function<Convers
                               int timeLimitMs = -1);
 
 // Converts `source` into `target` in the reader program, lessondesk-access-reader, so that
-// the programs themselves never load the reader library. Raises EOleException naming `source`.
-ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs = -1);
+// the programs themselves never load the reader library; `progress`, when given, hears of
+// each table done. Raises EOleException naming `source`.
+ConversionReport convertWithReader(const QString& source, const QString& target, int timeLimitMs = -1,
+                                   ConversionProgress* progress = nullptr);
+
+// Tests put a stand-in in the reader program's place; empty restores the real one.
+void useReaderProgram(const QString& program);
 
 // Where the reader program is: beside the running program, in the installed programs'
 // folder, or in the build tree. Empty when it is nowhere.
@@ -36,6 +42,9 @@ int conversionTimeLimit(const QString& source);
 
 // The descriptor the reader program writes its report to.
 inline constexpr int readerResultFd = 3;
+
+// In the reader: tells the caller that `tablesDone` of `tablesAll` tables are converted.
+void reportProgress(int resultFd, int tablesDone, int tablesAll);
 
 // In the child: runs `work` and writes its report, or its error, to `resultFd`. Returns
 // the child's exit status.

@@ -55,7 +55,8 @@ QString ConversionLock::lockName(const QString& target)
     return besideTarget(target, u'.' + QFileInfo(target).fileName() + QStringLiteral(".conversion-lock"));
 }
 
-ConversionLock::ConversionLock(const QString& target, int waitMs) : m_path(lockName(target))
+ConversionLock::ConversionLock(const QString& target, int waitMs, const std::function<void()>& waiting)
+    : m_path(lockName(target))
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
@@ -80,6 +81,8 @@ ConversionLock::ConversionLock(const QString& target, int waitMs) : m_path(lockN
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waiting)
+                waiting();
         }
         // The holder before removed the lock file when it was done; a lock on a file no
         // longer under the name guards nothing, so the name is opened again.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace accessdb {
 
 // The file a conversion writes, and the rules that keep two conversions of it apart.
@@ -16,7 +18,8 @@ public:
     // Waits up to `waitMs` for the lock of `target`. held() says whether it was taken;
     // error() why not: the lock file cannot be made (the folder cannot be written), or
     // another conversion of the target did not end in time.
-    ConversionLock(const QString& target, int waitMs);
+    // `waiting` is called every slice of the wait.
+    ConversionLock(const QString& target, int waitMs, const std::function<void()>& waiting = {});
     ~ConversionLock();
     ConversionLock(const ConversionLock&) = delete;
     ConversionLock& operator=(const ConversionLock&) = delete;

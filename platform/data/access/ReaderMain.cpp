@@ -26,5 +26,9 @@ int main(int argc, char** argv)
     const QString source = QFile::decodeName(argv[1]);
     const QString target = QFile::decodeName(argv[2]);
     return accessdb::reportConversion(accessdb::readerResultFd,
-                                      [&] { return accessdb::convertHere(source, target); });
+                                      [&] {
+        return accessdb::convertHere(source, target, [](int done, int all) {
+            accessdb::reportProgress(accessdb::readerResultFd, done, all);
+        });
+    });
 }
