@@ -12,7 +12,8 @@ using namespace jetfn;
 // Characters and their codes are those of the course's code page, Windows-1252.
 namespace {
 
-constexpr qsizetype longestText = 100'000'000;
+// Longer texts than any school exercise needs are refused before memory is spent on them.
+constexpr qsizetype longestText = 10'000'000;
 
 bool count(sqlite3_context* ctx, sqlite3_value* v, qsizetype& n, double low = 0, double high = longestText)
 {
@@ -157,7 +158,8 @@ void jetAsc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString text = textArg(argv[0]);
     if (text.isEmpty())
         return sqlite3_result_error(ctx, badArgument, -1);
-    sqlite3_result_int(ctx, quint8(encodeCodePage(text.left(1)).at(0)));
+    const QByteArray code = encodeCodePage(text.left(1));
+    sqlite3_result_int(ctx, code.isEmpty() ? int('?') : int(quint8(code.at(0))));
 }
 
 // StrComp(a, b [, compare]): -1, 0 or 1; a text compare follows the engine's sort order.

@@ -35,6 +35,10 @@
 // the functions; the functions themselves are registered by families (JetValues.h).
 QString translateJetSql(const QString& statement);
 
+// The functions a statement may call, spelt as the engine's documentation spells them
+// ("DateDiff", "IIf"), in alphabetical order: for completion lists.
+QStringList jetFunctionNames();
+
 // The names of the parameters (":name") of a statement, in order of first appearance,
 // outside literals and quoted names.
 QStringList jetParameterNames(const QString& statement);

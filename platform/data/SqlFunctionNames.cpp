@@ -1,5 +1,7 @@
 #include "SqlFunctionNames.h"
 
+#include "SqlDialect.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -91,3 +93,14 @@ bool isKnownCall(const QString& upper)
 }
 
 } // namespace jetsql
+
+QStringList jetFunctionNames()
+{
+    static const QStringList names = QStringLiteral(
+        "Abs Asc Atn Avg CBool CByte CCur CDate CDbl Choose Chr CInt CLng Cos Count CSng CStr Date DateAdd "
+        "DateDiff DatePart DateSerial DateValue Day Exp First Fix Format Hour IIf InStr InStrRev Int IsDate "
+        "IsNull IsNumeric Last LCase Left Len Log LTrim Max Mid Min Minute Month MonthName Now Replace Right "
+        "Round RTrim Second Sgn Sin Space Sqr StDev StDevP Str StrComp String StrReverse Sum Switch Tan "
+        "TimeSerial TimeValue Trim UCase Val Var VarP Weekday WeekdayName Year").split(u' ');
+    return names;
+}

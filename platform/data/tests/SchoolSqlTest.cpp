@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <vector>
 
 // The constructs of school SQL, each with a table of cases whose results are worked out by
@@ -453,6 +455,18 @@ TEST_F(SchoolSqlChanges, MakeAndChangeTablesWithTheEnginesWords)
     };
     for (const ChangeCase& c : cases)
         checkChange(c);
+}
+
+// The list offered for completion holds only functions the dialect takes, and all of them.
+TEST(SchoolSqlNames, EveryListedFunctionIsTaken)
+{
+    const QStringList names = jetFunctionNames();
+    EXPECT_EQ(names.size(), 77);
+    for (const QString& name : names)
+        EXPECT_NO_THROW(translateJetSql(QStringLiteral("SELECT %1(1)").arg(name))) << name.toStdString();
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(sorted, names);
 }
 
 } // namespace
