@@ -8,6 +8,9 @@
 #include "ResultText.h"
 #include "SchemaPanel.h"
 #include "SqlEditor.h"
+#include "SqlDialect.h"
+#include "SqlFunctionNames.h"
+#include "Exceptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +32,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace querysession;
 
 namespace {
 
@@ -63,7 +68,7 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name, c
 
 } // namespace
 
-QueryLabWindow::QueryLabWindow(std::unique_ptr<LabEngine> engine, const QString& workRoot)
+QueryLabWindow::QueryLabWindow(std::unique_ptr<QuerySession> session, const QString& workRoot)
     : m_workRoot(workRoot)
 {
     setWindowTitle(QStringLiteral("Query Lab"));
@@ -73,11 +78,11 @@ QueryLabWindow::QueryLabWindow(std::unique_ptr<LabEngine> engine, const QString&
     bindKeys();
 
     QueryRunner::Callbacks callbacks;
-    callbacks.columns = [this](int job, const QStringList& names, const std::vector<FieldKind>& kinds) { onColumns(job, names, kinds); };
-    callbacks.rows = [this](int job, std::shared_ptr<RowStore> rows, bool done, qint64 ns) { onRows(job, std::move(rows), done, ns); };
-    callbacks.changed = [this](int job, qint64 changed, qint64 ns) { onChanged(job, changed, ns); };
-    callbacks.failed = [this](int job, const LabFailure& failure) { onFailed(job, failure); };
-    m_runner = new QueryRunner(std::move(engine), callbacks, this);
+    callbacks.rows = [this](int job, QueryRunner::Batch rows, bool first, bool done, qint64 ns) { onRows(job, std::move(rows), first, done, ns); };
+    callbacks.changed = [this](int job, const RunResult& result) { onChanged(job, result); };
+    callbacks.failed = [this](int job, const QString& message, int offset, bool interrupted) { onFailed(job, message, offset, interrupted); };
+    session->setHistoryEnabled(true);
+    m_runner = new QueryRunner(std::move(session), callbacks, this);
     result->wantMore = [this] {
         m_fetching = true;
         btnStop->setEnabled(true);
@@ -320,15 +325,18 @@ void QueryLabWindow::openDatabase(const QString& path)
         return;
     ++m_job;
     result->clear();
-    m_runner->release();
     QStringList report;
     try {
-        m_runner->call([&](LabEngine& engine) { report = engine.open(path); });
-    } catch (const LabError& e) {
-        log(e.failure().message);
-        say(e.failure().message, true);
+        m_runner->call([&](QuerySession& session) {
+            session.open(path);
+            report = session.conversionReport();
+        });
+    } catch (const Exception& e) {
+        log(e.innermostMessage());
+        say(e.innermostMessage(), true);
         return;
     }
+    btnUndo->setProperty("backup", QString());
     fillDatabaseList(QFileInfo(path).absoluteFilePath());
     setWindowTitle(QStringLiteral("Query Lab — %1").arg(QFileInfo(path).fileName()));
     log(QStringLiteral("Opened %1").arg(path));
@@ -344,19 +352,19 @@ void QueryLabWindow::openDatabase(const QString& path)
 
 void QueryLabWindow::refreshSchema()
 {
-    std::vector<LabTable> tables;
-    QStringList functions;
-    m_runner->call([&](LabEngine& engine) {
-        tables = engine.schema();
-        functions = engine.functionNames();
-    });
+    std::vector<SchemaTable> tables;
+    m_runner->call([&](QuerySession& session) { tables = readSchema(session.connection().handle()); });
     treSchema->show(tables);
+    QStringList functions;
+    for (auto it = jetsql::functionNames().cbegin(); it != jetsql::functionNames().cend(); ++it)
+        functions.append(it.value());
+    functions.sort(Qt::CaseInsensitive);
     edtSql->setCompletionWords(functions, treSchema->names());
 }
 
 void QueryLabWindow::refreshHistory()
 {
-    m_runner->call([&](LabEngine& engine) { m_history = engine.history(); });
+    m_runner->call([&](QuerySession& session) { m_history = session.history().entries(); });
     m_historyIndex = int(m_history.size());
     lstHistory->clear();
     for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
@@ -387,16 +395,16 @@ void QueryLabWindow::runCurrent()
 {
     if (edtSql->hasSelectedText()) {
         const int start = edtSql->selectionStartOffset();
-        const QString selected = edtSql->selectedText();
-        const QList<StatementSpan> inside = splitStatements(selected);
-        QList<StatementSpan> spans;
-        for (const StatementSpan& span : inside)
-            spans.append({start + span.start, span.text});
+        std::vector<StatementSpan> spans = splitStatements(edtSql->selectedText());
+        for (StatementSpan& span : spans) {
+            span.start += start;
+            span.end += start;
+        }
         runSpans(spans);
         return;
     }
     const StatementSpan span = statementAt(edtSql->text(), edtSql->cursorOffset());
-    runSpans(span.text.isEmpty() ? QList<StatementSpan>() : QList<StatementSpan>{span});
+    runSpans(span.isEmpty() ? std::vector<StatementSpan>() : std::vector<StatementSpan>{span});
 }
 
 void QueryLabWindow::runAll()
@@ -404,7 +412,7 @@ void QueryLabWindow::runAll()
     runSpans(splitStatements(edtSql->text()));
 }
 
-void QueryLabWindow::runSpans(const QList<StatementSpan>& spans)
+void QueryLabWindow::runSpans(const std::vector<StatementSpan>& spans)
 {
     if (m_running)
         return;
@@ -412,42 +420,40 @@ void QueryLabWindow::runSpans(const QList<StatementSpan>& spans)
         say(QStringLiteral("Open a database first."), true);
         return;
     }
-    if (spans.isEmpty()) {
+    if (spans.empty()) {
         say(QStringLiteral("There is no statement to run."), true);
         return;
     }
     edtSql->clearFault();
     m_queue = spans;
+    std::reverse(m_queue.begin(), m_queue.end());   // taken from the back
     runNext();
 }
 
 bool QueryLabWindow::confirmChange(const QString& statement)
 {
-    QString table;
-    qint64 rows = 0;
-    bool everyRow = false;
-    try {
-        m_runner->call([&](LabEngine& engine) { everyRow = engine.changesEveryRow(statement, &table, &rows); });
-    } catch (const LabError&) {
-        return true;   // the statement itself reports what is wrong with it
-    }
-    if (!everyRow)
+    std::optional<WholeTableChange> change;
+    m_runner->call([&](QuerySession& session) { change = session.wholeTableChange(statement); });
+    if (!change)
         return true;
+    const QString table = change->table;
+    const qint64 rows = change->rows;
     const bool update = statement.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
     const QString text = QStringLiteral("This %1 has no WHERE: it would %2 every row of the table %3 (%4).\n\nRun it?")
                              .arg(update ? QStringLiteral("UPDATE") : QStringLiteral("DELETE"),
                                   update ? QStringLiteral("change") : QStringLiteral("delete"), table,
-                                  count(rows, "row", "rows"));
+                                  rows < 0 ? QStringLiteral("rows not counted") : count(rows, "row", "rows"));
     return MessageDlg(text, DialogKind::Confirmation, {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes;
 }
 
 void QueryLabWindow::runNext()
 {
-    if (m_queue.isEmpty()) {
+    if (m_queue.empty()) {
         setRunning(false);
         return;
     }
-    m_current = m_queue.takeFirst();
+    m_current = m_queue.back();
+    m_queue.pop_back();
     if (!confirmChange(m_current.text)) {
         m_queue.clear();
         log(QStringLiteral("Not run: %1").arg(firstLine(m_current.text)));
@@ -455,13 +461,9 @@ void QueryLabWindow::runNext()
         setRunning(false);
         return;
     }
-    m_runner->call([&](LabEngine& engine) { engine.remember(m_current.text); });
-    refreshHistory();
     showTranslation(m_current.text);
     ++m_job;
-    m_firstBatch = true;
     m_fetchAll = false;
-    m_nanoseconds = 0;
     setRunning(true);
     say(QStringLiteral("Running…"));
     m_runner->run(m_job, m_current.text, firstRows);
@@ -472,38 +474,30 @@ void QueryLabWindow::showTranslation(const QString& statement)
     m_translation.clear();
     if (!statement.trimmed().isEmpty()) {
         try {
-            m_runner->call([&](LabEngine& engine) { m_translation = engine.translation(statement); });
-        } catch (const LabError& e) {
-            m_translation = QStringLiteral("(no translation: %1)").arg(e.failure().message);
+            m_translation = translateJetSql(statement);
+        } catch (const Exception& e) {
+            m_translation = QStringLiteral("(no translation: %1)").arg(e.innermostMessage());
         }
     }
     if (chkTranslation->isChecked())
         memTranslation->setPlainText(m_translation);
 }
 
-void QueryLabWindow::onColumns(int job, const QStringList& names, const std::vector<FieldKind>& kinds)
-{
-    if (job != m_job)
-        return;
-    result->begin(names, kinds);
-    tabOutput->setCurrentWidget(grdResult);
-}
-
-void QueryLabWindow::onRows(int job, std::shared_ptr<RowStore> rows, bool done, qint64 ns)
+void QueryLabWindow::onRows(int job, std::shared_ptr<RowBatch> rows, bool first, bool done, qint64 ns)
 {
     if (job != m_job)
         return;
     m_fetching = false;
-    m_nanoseconds += ns;
-    result->append(std::move(rows), done);
+    result->append(std::move(*rows), first, done);
     const QString shown = count(result->rowCount(), "row", "rows");
     if (done)
-        say(QStringLiteral("%1, %2").arg(shown, seconds(m_nanoseconds)));
+        say(QStringLiteral("%1, %2").arg(shown, seconds(ns)));
     else
-        say(QStringLiteral("First %1, %2; more as you scroll down").arg(shown, seconds(m_nanoseconds)));
-    if (m_firstBatch) {
-        m_firstBatch = false;
+        say(QStringLiteral("First %1, %2; more as you scroll down").arg(shown, seconds(ns)));
+    if (first) {
+        tabOutput->setCurrentWidget(grdResult);
         log(QStringLiteral("%1 — %2").arg(firstLine(m_current.text), done ? shown : QStringLiteral("rows")));
+        refreshHistory();
         finishStatement();
     } else if (!done && m_fetchAll) {
         m_fetching = true;
@@ -515,44 +509,55 @@ void QueryLabWindow::onRows(int job, std::shared_ptr<RowStore> rows, bool done, 
         btnStop->setEnabled(m_fetching);
 }
 
-void QueryLabWindow::onChanged(int job, qint64 changed, qint64 ns)
+void QueryLabWindow::onChanged(int job, const RunResult& outcome)
 {
     if (job != m_job)
         return;
     result->clear();
-    const QString text = QStringLiteral("%1 changed, %2").arg(count(changed, "row", "rows"), seconds(ns));
+    const QString text = QStringLiteral("%1 changed, %2").arg(count(outcome.rowsChanged, "row", "rows"), seconds(outcome.elapsedNs));
     say(text);
-    log(QStringLiteral("%1 — %2").arg(firstLine(m_current.text), count(changed, "row changed", "rows changed")));
+    log(QStringLiteral("%1 — %2").arg(firstLine(m_current.text), count(outcome.rowsChanged, "row changed", "rows changed")));
     QString backup;
-    m_runner->call([&](LabEngine& engine) { backup = engine.backupPath(); });
+    m_runner->call([&](QuerySession& session) { backup = session.backupPath(); });
+    if (outcome.backedUp)
+        log(QStringLiteral("The file was backed up first, to %1").arg(backup));
     btnUndo->setProperty("backup", backup);
     refreshSchema();
+    refreshHistory();
     finishStatement();
 }
 
-void QueryLabWindow::onFailed(int job, const LabFailure& failure)
+void QueryLabWindow::onFailed(int job, const QString& message, int errorOffset, bool interrupted)
 {
     if (job != m_job)
         return;
-    const bool stopped = failure.message.contains(QLatin1String("interrupt"), Qt::CaseInsensitive);
     m_queue.clear();
     m_fetching = false;
     m_fetchAll = false;
     m_exportPath.clear();
     result->endEarly();
-    if (stopped) {
+    refreshHistory();
+    if (interrupted) {
         say(QStringLiteral("Stopped. %1 shown.").arg(count(result->rowCount(), "row", "rows")));
         log(QStringLiteral("%1 — stopped").arg(firstLine(m_current.text)));
     } else {
         QString where;
-        if (failure.offset >= 0) {
-            const int offset = m_current.start + failure.offset;
+        if (errorOffset >= 0) {
+            const int offset = m_current.start + errorOffset;
             const TextPlace place = placeOf(edtSql->text(), offset);
-            where = QStringLiteral("Line %1, column %2: ").arg(place.line + 1).arg(place.column + 1);
-            edtSql->markFault(offset, failure.length);
+            where = QStringLiteral("Line %1, column %2: ").arg(place.line).arg(place.column);
+            int length = 0;
+            const QString rest = edtSql->text().mid(offset);
+            while (length < rest.size() && (rest[length].isLetterOrNumber() || rest[length] == u'_'))
+                ++length;
+            if (rest.startsWith(u'[')) {
+                const int close = int(rest.indexOf(u']'));
+                length = close > 0 ? close + 1 : 1;
+            }
+            edtSql->markFault(offset, length);
         }
-        say(where + failure.message, true);
-        log(QStringLiteral("%1 — %2%3").arg(firstLine(m_current.text), where, failure.message));
+        say(where + message, true);
+        log(QStringLiteral("%1 — %2%3").arg(firstLine(m_current.text), where, message));
         edtSql->setFocus();
     }
     setRunning(false);
@@ -560,7 +565,7 @@ void QueryLabWindow::onFailed(int job, const LabFailure& failure)
 
 void QueryLabWindow::finishStatement()
 {
-    if (m_queue.isEmpty())
+    if (m_queue.empty())
         setRunning(false);
     else
         runNext();
@@ -655,19 +660,18 @@ void QueryLabWindow::undoChanges()
         return;
     ++m_job;
     result->clear();
-    m_runner->release();
-    try {
-        m_runner->call([](LabEngine& engine) { engine.undoChanges(); });
-    } catch (const LabError& e) {
-        say(e.failure().message, true);
-        log(e.failure().message);
+    bool undone = false;
+    QString message;
+    m_runner->call([&](QuerySession& session) {
+        session.finish();
+        undone = session.undoChanges(&message);
+    });
+    say(message, !undone);
+    log(message);
+    if (!undone)
         return;
-    }
-    btnUndo->setProperty("backup", QString());
     refreshSchema();
     setRunning(false);
-    say(QStringLiteral("Your changes to %1 are undone.").arg(name));
-    log(QStringLiteral("Put %1 back as it was before the first change").arg(name));
 }
 
 void QueryLabWindow::closeEvent(QCloseEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EditorText.h"
-#include "LabEngine.h"
+#include "QuerySession.h"
+#include "StatementText.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -27,7 +27,7 @@ class SqlEditor;
 class QueryLabWindow : public QWidget {
     Q_OBJECT
 public:
-    QueryLabWindow(std::unique_ptr<LabEngine> engine, const QString& workRoot);
+    QueryLabWindow(std::unique_ptr<querysession::QuerySession> session, const QString& workRoot);
     ~QueryLabWindow() override;
 
     void openDatabase(const QString& path);
@@ -73,7 +73,7 @@ private:
     void chooseFile();
     void refreshSchema();
     void refreshHistory();
-    void runSpans(const QList<StatementSpan>& spans);
+    void runSpans(const std::vector<querysession::StatementSpan>& spans);
     void runNext();
     bool confirmChange(const QString& statement);
     void showTranslation(const QString& statement);
@@ -83,23 +83,20 @@ private:
     void finishStatement();
     void writeCsv();
 
-    void onColumns(int job, const QStringList& names, const std::vector<FieldKind>& kinds);
-    void onRows(int job, std::shared_ptr<RowStore> rows, bool done, qint64 ns);
-    void onChanged(int job, qint64 changed, qint64 ns);
-    void onFailed(int job, const LabFailure& failure);
+    void onRows(int job, std::shared_ptr<querysession::RowBatch> rows, bool first, bool done, qint64 ns);
+    void onChanged(int job, const querysession::RunResult& result);
+    void onFailed(int job, const QString& message, int errorOffset, bool interrupted);
 
     QString m_workRoot;
     QueryRunner* m_runner;
-    QList<StatementSpan> m_queue;
-    StatementSpan m_current;
+    std::vector<querysession::StatementSpan> m_queue;
+    querysession::StatementSpan m_current;
     int m_job = 0;
     bool m_running = false;
     bool m_fetching = false;
-    bool m_firstBatch = false;
     bool m_fetchAll = false;
     QString m_exportPath;
     QString m_translation;
-    qint64 m_nanoseconds = 0;
     QStringList m_history;
     int m_historyIndex = 0;
     QString m_draft;

@@ -1,72 +1,65 @@
 #include "QueryRunner.h"
 
-#include <QElapsedTimer>
 #include <QMetaObject>
+
+#include <sqlite3.h>
 
 #include <exception>
 
-// The part that lives on the runner's thread: the engine's open listing, if any.
+using querysession::QuerySession;
+
+// The part that lives on the runner's thread.
 class QueryRunner::Worker : public QObject {
 public:
-    Worker(LabEngine* engine, Callbacks callbacks, QObject* home)
-        : m_engine(engine), m_callbacks(std::move(callbacks)), m_home(home) {}
+    Worker(QuerySession* session, Callbacks callbacks, QObject* home, std::atomic<bool>* stop)
+        : m_session(session), m_callbacks(std::move(callbacks)), m_home(home), m_stop(stop) {}
 
     void run(int job, const QString& statement, int firstRows)
     {
-        m_cursor.reset();
         m_job = job;
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            auto cursor = m_engine->start(statement);
-            if (!cursor->returnsRows()) {
-                const qint64 changed = cursor->rowsChanged();
-                const qint64 ns = timer.nsecsElapsed();
-                post([=, cb = m_callbacks.changed] { cb(job, changed, ns); });
-                return;
-            }
-            const QStringList names = cursor->columnNames();
-            const int width = int(names.size());
-            m_cursor = std::move(cursor);
-            auto rows = std::make_shared<RowStore>(width);
-            bool more = m_cursor->fetch(*rows, firstRows);
-            const auto kinds = m_cursor->columnKinds();
-            post([=, cb = m_callbacks.columns] { cb(job, names, kinds); });
-            deliver(job, rows, more, timer.nsecsElapsed());
-        } catch (const LabError& e) {
-            fail(job, e.failure());
+        watchStop();
+        const querysession::RunResult result = m_session->run(statement);
+        if (!result.ok) {
+            post([=, cb = m_callbacks.failed] { cb(job, result.message, result.errorOffset, result.interrupted); });
+            return;
         }
+        if (!result.returnsRows) {
+            post([=, cb = m_callbacks.changed] { cb(job, result); });
+            return;
+        }
+        fetch(job, firstRows, true);
     }
 
     void fetchMore(int job, int count)
     {
-        if (job != m_job || !m_cursor)
-            return;
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            auto rows = std::make_shared<RowStore>(int(m_cursor->columnNames().size()));
-            const bool more = m_cursor->fetch(*rows, count);
-            deliver(job, rows, more, timer.nsecsElapsed());
-        } catch (const LabError& e) {
-            fail(job, e.failure());
+        if (job == m_job && m_session->listingOpen()) {
+            watchStop();
+            fetch(job, count, false);
         }
     }
 
-    void release() { m_cursor.reset(); }
-
 private:
-    void deliver(int job, std::shared_ptr<RowStore> rows, bool more, qint64 ns)
+    // The open connection stops its statement when Stop has been asked for.
+    void watchStop()
     {
-        if (!more)
-            m_cursor.reset();
-        post([=, cb = m_callbacks.rows] { cb(job, rows, !more, ns); });
+        if (!m_session->isOpen())
+            return;
+        sqlite3_progress_handler(m_session->connection().handle(), 1000, [](void* flag) {
+            return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
+        }, m_stop);
     }
 
-    void fail(int job, const LabFailure& failure)
+    void fetch(int job, int count, bool first)
     {
-        m_cursor.reset();
-        post([=, cb = m_callbacks.failed] { cb(job, failure); });
+        querysession::FetchResult part = m_session->fetch(count);
+        if (!part.ok) {
+            post([=, cb = m_callbacks.failed] { cb(job, part.message, -1, part.interrupted); });
+            return;
+        }
+        auto rows = std::make_shared<querysession::RowBatch>(std::move(part.rows));
+        const bool done = part.atEnd;
+        const qint64 ns = part.elapsedNs;
+        post([=, cb = m_callbacks.rows] { cb(job, rows, first, done, ns); });
     }
 
     template <class F>
@@ -75,19 +68,18 @@ private:
         QMetaObject::invokeMethod(m_home, std::move(f), Qt::QueuedConnection);
     }
 
-    LabEngine* m_engine;
+    QuerySession* m_session;
     Callbacks m_callbacks;
     QObject* m_home;
-    std::unique_ptr<LabCursor> m_cursor;
+    std::atomic<bool>* m_stop;
     int m_job = -1;
 };
 
-QueryRunner::QueryRunner(std::unique_ptr<LabEngine> engine, Callbacks callbacks, QObject* parent)
-    : QObject(parent), m_engine(std::move(engine))
+QueryRunner::QueryRunner(std::unique_ptr<QuerySession> session, Callbacks callbacks, QObject* parent)
+    : QObject(parent), m_session(std::move(session))
 {
-    m_worker = new Worker(m_engine.get(), std::move(callbacks), this);
+    m_worker = new Worker(m_session.get(), std::move(callbacks), this, &m_stopRequested);
     m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("Query Lab runner"));
     m_thread.start();
 }
@@ -95,38 +87,36 @@ QueryRunner::QueryRunner(std::unique_ptr<LabEngine> engine, Callbacks callbacks,
 QueryRunner::~QueryRunner()
 {
     stop();
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->release(); }, Qt::QueuedConnection);
     m_thread.quit();
     m_thread.wait();
+    delete m_worker;
 }
 
 void QueryRunner::run(int job, const QString& statement, int firstRows)
 {
-    QMetaObject::invokeMethod(m_worker, [=, w = m_worker] { w->run(job, statement, firstRows); },
-                              Qt::QueuedConnection);
+    m_stopRequested = false;
+    QMetaObject::invokeMethod(m_worker, [=, w = m_worker] { w->run(job, statement, firstRows); }, Qt::QueuedConnection);
 }
 
 void QueryRunner::fetchMore(int job, int rows)
 {
+    m_stopRequested = false;
     QMetaObject::invokeMethod(m_worker, [=, w = m_worker] { w->fetchMore(job, rows); }, Qt::QueuedConnection);
-}
-
-void QueryRunner::release()
-{
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->release(); }, Qt::QueuedConnection);
 }
 
 void QueryRunner::stop()
 {
-    m_engine->interrupt();
+    m_stopRequested = true;
+    m_session->interrupt();
 }
 
-void QueryRunner::call(const std::function<void(LabEngine&)>& f)
+void QueryRunner::call(const std::function<void(QuerySession&)>& f)
 {
+    m_stopRequested = false;
     std::exception_ptr failure;
     QMetaObject::invokeMethod(m_worker, [&] {
         try {
-            f(*m_engine);
+            f(*m_session);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -1,73 +1,44 @@
 #include "ResultModel.h"
 
-#include "DataConvert.h"
-#include "DateUtils.h"
-#include "Format.h"
-
-#include <QBrush>
+#include <QApplication>
 #include <QFont>
 #include <QPalette>
-#include <QApplication>
-
-#include <algorithm>
-
-namespace {
-
-bool numericKind(FieldKind kind)
-{
-    return kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::Float
-           || kind == FieldKind::Currency;
-}
-
-QString numberText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return FloatToStr(value.toDouble());
-    return value.toString();
-}
-
-} // namespace
 
 ResultModel::ResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ResultModel::clear()
 {
     beginResetModel();
-    m_names.clear();
-    m_kinds.clear();
-    m_batches.clear();
-    m_starts.clear();
-    m_rows = 0;
+    m_rows.clear();
+    m_columns.clear();
     m_done = true;
     m_asked = false;
     endResetModel();
 }
 
-void ResultModel::begin(const QStringList& names, const std::vector<FieldKind>& kinds)
+void ResultModel::append(querysession::RowBatch rows, bool first, bool done)
 {
-    beginResetModel();
-    m_names = names;
-    m_kinds = kinds;
-    m_batches.clear();
-    m_starts.clear();
-    m_rows = 0;
-    m_done = false;
-    m_asked = true;   // the first rows are on their way
-    endResetModel();
-}
-
-void ResultModel::append(std::shared_ptr<RowStore> rows, bool done)
-{
+    if (first) {
+        beginResetModel();
+        m_rows.clear();
+        m_columns = rows.columns();
+        m_rows.append(std::move(rows));
+        m_done = done;
+        m_asked = false;
+        endResetModel();
+        return;
+    }
     m_asked = false;
     m_done = done;
-    const int count = rows ? rows->rowCount() : 0;
-    if (count > 0) {
-        beginInsertRows({}, m_rows, m_rows + count - 1);
-        m_starts.push_back(m_rows);
-        m_batches.push_back(std::move(rows));
-        m_rows += count;
-        endInsertRows();
-    }
+    const int count = rows.rowCount();
+    if (count == 0)
+        return;
+    // A column's kind settles with its first value, which may come in a later batch.
+    m_columns = rows.columns();
+    const int from = int(m_rows.rowCount());
+    beginInsertRows({}, from, from + count - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
 }
 
 void ResultModel::endEarly()
@@ -76,84 +47,47 @@ void ResultModel::endEarly()
     m_done = true;
 }
 
-const RowStore* ResultModel::batchOf(int row, int* inBatch) const
+QStringList ResultModel::columnNames() const
 {
-    if (row < 0 || row >= m_rows)
-        return nullptr;
-    const auto at = std::upper_bound(m_starts.begin(), m_starts.end(), row) - 1;
-    *inBatch = row - *at;
-    return m_batches[size_t(at - m_starts.begin())].get();
-}
-
-QVariant ResultModel::value(int row, int column) const
-{
-    int inBatch = 0;
-    const RowStore* batch = batchOf(row, &inBatch);
-    if (!batch || column < 0 || column >= batch->width())
-        return {};
-    return batch->value(inBatch, column);
-}
-
-QString ResultModel::text(int row, int column) const
-{
-    const QVariant value = this->value(row, column);
-    if (value.isNull())
-        return {};
-    switch (m_kinds[size_t(column)]) {
-    case FieldKind::Boolean:
-        if (value.typeId() == QMetaType::QString)
-            return value.toString();
-        return value.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::DateTime: {
-        double dateTime = 0;
-        if (value.typeId() == QMetaType::QString)
-            return dataconvert::isoToDateTime(value.toString(), dateTime) ? DateTimeToStr(dateTime) : value.toString();
-        return DateTimeToStr(value.toDouble());
-    }
-    default:
-        return numberText(value);
-    }
+    QStringList names;
+    for (const querysession::ResultColumn& column : m_columns)
+        names.append(column.name);
+    return names;
 }
 
 int ResultModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : int(m_rows.rowCount());
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_names.size());
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    const bool null = m_rows.isNull(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole: {
-        const QVariant value = this->value(index.row(), index.column());
-        return value.isNull() ? QStringLiteral("NULL") : text(index.row(), index.column());
-    }
+    case Qt::DisplayRole:
+        return null ? QStringLiteral("NULL") : m_rows.text(index.row(), index.column());
     case Qt::ForegroundRole:
-        if (value(index.row(), index.column()).isNull())
+        if (null)
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     case Qt::FontRole:
-        if (value(index.row(), index.column()).isNull()) {
+        if (null) {
             QFont font;
             font.setItalic(true);
             return font;
         }
         return {};
-    case Qt::TextAlignmentRole: {
-        const QVariant value = this->value(index.row(), index.column());
-        const bool number = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
-        if (number && m_kinds[size_t(index.column())] != FieldKind::Boolean)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (value.isNull() && numericKind(m_kinds[size_t(index.column())]))
+    case Qt::TextAlignmentRole:
+        if (m_columns[size_t(index.column())].rightAligned())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
     default:
         return {};
     }
@@ -164,7 +98,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section < m_names.size() ? m_names[section] : QVariant();
+        return section < int(m_columns.size()) ? m_columns[size_t(section)].name : QVariant();
     return section + 1;
 }
 

@@ -28,7 +28,7 @@ QString resultAsCsv(const ResultModel& model)
     for (int r = 0; r < model.rowCount(); ++r) {
         fields.clear();
         for (int c = 0; c < model.columnCount(); ++c)
-            fields.append(csvField(model.text(r, c), model.value(r, c).isNull()));
+            fields.append(csvField(model.text(r, c), model.isNull(r, c)));
         out += fields.join(u',') + QStringLiteral("\r\n");
     }
     return out;

@@ -1,9 +1,14 @@
 #include "SchemaPanel.h"
 
-#include "EditorText.h"
-
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
+
+QString bracketedName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch() ? name : u'[' + name + u']';
+}
 
 namespace {
 
@@ -32,18 +37,18 @@ SchemaPanel::SchemaPanel(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) { choose(it); });
 }
 
-void SchemaPanel::show(const std::vector<LabTable>& tables)
+void SchemaPanel::show(const std::vector<querysession::SchemaTable>& tables)
 {
     clear();
     m_names.clear();
-    for (const LabTable& table : tables) {
+    for (const querysession::SchemaTable& table : tables) {
         auto* top = new QTreeWidgetItem(this, {table.name, QStringLiteral("table")});
         top->setData(0, nameRole, bracketedName(table.name));
         QFont bold = top->font(0);
         bold.setBold(true);
         top->setFont(0, bold);
         m_names.append(bracketedName(table.name));
-        for (const LabColumn& column : table.columns) {
+        for (const querysession::SchemaColumn& column : table.columns) {
             const QString text = column.primaryKey ? column.name + QStringLiteral(" \u2605 key") : column.name;
             QString type = column.type;
             if (column.notNull)
@@ -53,7 +58,7 @@ void SchemaPanel::show(const std::vector<LabTable>& tables)
         }
         if (!table.indexes.empty()) {
             auto* indexes = item(top, QStringLiteral("Indexes"), {});
-            for (const LabIndex& index : table.indexes)
+            for (const querysession::SchemaIndex& index : table.indexes)
                 item(indexes, index.name, (index.unique ? QStringLiteral("unique: ") : QString()) + index.columns.join(QStringLiteral(", ")));
         }
     }

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "LabEngine.h"
+#include "DatabaseSchema.h"
 
 #include <QTreeWidget>
+
+// A table or column name as the dialect reads it: bracketed when it is not a plain word.
+QString bracketedName(const QString& name);
 
 // The side panel: the open database's tables, their columns with types and the primary key,
 // and their indexes. Double-click (or Return) on a table or column hands its name, bracketed
@@ -12,7 +15,7 @@ class SchemaPanel : public QTreeWidget {
 public:
     explicit SchemaPanel(QWidget* parent = nullptr);
 
-    void show(const std::vector<LabTable>& tables);
+    void show(const std::vector<querysession::SchemaTable>& tables);
     // The table and column names, for completion.
     QStringList names() const { return m_names; }
 

@@ -1,7 +1,7 @@
 #include "CourseDatabases.h"
 #include "DialogHost.h"
 #include "FormatSettings.h"
-#include "InterimEngine.h"
+#include "QuerySession.h"
 #include "QueryLabWindow.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lessondesk.Querylab")));
     setApplicationTitle(QStringLiteral("Query Lab"));
     setFormatSettings(FormatSettings::fromSystem());
-    QueryLabWindow window(std::make_unique<InterimEngine>(), workRootFolder());
+    QueryLabWindow window(std::make_unique<querysession::QuerySession>(), workRootFolder());
     window.show();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
