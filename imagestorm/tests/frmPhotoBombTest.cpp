@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ImagestormTest : public LessonTest {
@@ -240,9 +242,24 @@ TEST_F(ImagestormTest, APictureThatHangsOrCrashesItsDecoderGivesTheErrorBoxAndTh
         EXPECT_EQ(frmPhotoBomb->layCopies->isEmpty(i), empty[i]) << i;
 }
 
+TEST_F(ImagestormTest, AFifoUnderThePicturesNameFailsEachTickAtOnce)
+{
+    // Opened, a FIFO would hold the window until a writer came.
+    for (const char* name : {"pipe.wmf", "pipe.bmp"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(work->filePath(QString::fromLatin1(name))).constData(), 0600), 0);
+    activate(QStringLiteral("pipe.wmf"));
+    tick();
+    frmPhotoBomb->edtImageName->setText(QStringLiteral("pipe.bmp"));
+    tick();
+    const QString folder = QDir(work->path()).canonicalPath();
+    EXPECT_EQ(host.takeTexts(), (QStringList{QStringLiteral("Cannot open file \"%1/pipe.wmf\". Not a regular file.").arg(folder),
+                                             QStringLiteral("Cannot open file \"%1/pipe.bmp\". Not a regular file.").arg(folder)}));
+    EXPECT_EQ(frmPhotoBomb->layCopies->count(), 2);
+}
+
 TEST_F(ImagestormTest, AManyPointMetafileKeepsTheTick)
 {
-    // Each takes Qt SVG the better part of a second to draw. The decoder draws it once, for
+    // Each takes Qt SVG a second or more to draw. The decoder draws it once, for
     // the copy's size, and every tick copies that image.
     PictureDecoder& decoder = PictureDecoder::instance();
     // A slow machine must still draw it once.
@@ -251,8 +268,8 @@ TEST_F(ImagestormTest, AManyPointMetafileKeepsTheTick)
         const char* name;
         QByteArray bytes;
     } rows[] = {
-        {"points.emf", manyPointEmf(1000)},
-        {"points.wmf", manyPointWmf(600)},
+        {"points.emf", manyPointEmf(1500)},
+        {"points.wmf", manyPointWmf(900)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
