@@ -4,6 +4,11 @@
 // 1,000 songs, and an empty album text, which fetches every song. The layer compares text
 // by its accent-aware collation and LIKE; plain SQLite by its own. Prints both times and
 // their ratio beside the ratio measured before the row store kept its buffers.
+//
+// Then lookups on indexed columns: an album and a song by their exact titles (text indexes made
+// through the layer, in the engine's text order, beside plain indexes for plain SQLite), the
+// songs of one year (a whole-number index) and of a range of years, each through a query of the layer
+// (parameters bound, open, first row current) beside the same statement through the C API.
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "DBGrid.h"
@@ -20,6 +25,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +145,86 @@ void searchThroughSqlite(benchmark::State& state, const char* pattern)
     sqlite3_close(db);
 }
 
+struct Lookup {
+    const char* name;
+    const char* layerText;
+    const char* plainText;
+    std::vector<std::pair<const char*, QVariant>> values;
+};
+
+const Lookup lookups[] = {
+    {"album", "SELECT * FROM music WHERE album = :album", "SELECT * FROM music WHERE album = ?",
+     {{"album", QStringLiteral("Reën Love 56")}}},
+    {"song", "SELECT * FROM music WHERE song = :song", "SELECT * FROM music WHERE song = ?",
+     {{"song", QStringLiteral("Song Gold 4242")}}},
+    {"year", "SELECT * FROM music WHERE year = :year", "SELECT * FROM music WHERE year = ?", {{"year", 1999}}},
+    {"years", "SELECT * FROM music WHERE year BETWEEN :first AND :last", "SELECT * FROM music WHERE year BETWEEN ? AND ?",
+     {{"first", 1999}, {"last", 2000}}},
+};
+
+void makeIndexes(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE INDEX album_plain ON music (album); CREATE INDEX song_plain ON music (song);"
+                 " CREATE INDEX year ON music (year);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    TADOConnection connection;
+    connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    connection.execute(QStringLiteral("CREATE INDEX album ON music (album)"));
+    connection.execute(QStringLiteral("CREATE INDEX song ON music (song)"));
+}
+
+void lookupThroughLayer(benchmark::State& state, const Lookup* lookup)
+{
+    TADOConnection connection;
+    connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + databasePath);
+    TADOQuery query(nullptr, QStringLiteral("qryLookup"));
+    query.setConnection(&connection);
+    query.SQL.setText(QString::fromLatin1(lookup->layerText));
+    for (auto _ : state) {
+        query.Close();
+        for (const auto& [name, value] : lookup->values)
+            query.Parameters.ParamByName(QString::fromLatin1(name)).Value = value;
+        query.Open();
+        benchmark::DoNotOptimize(query.Fields(0)->AsInteger());
+    }
+    state.counters["rows"] = query.RecordCount();
+}
+
+void lookupThroughSqlite(benchmark::State& state, const Lookup* lookup)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, lookup->plainText, -1, &st, nullptr);
+        int index = 1;
+        for (const auto& [name, value] : lookup->values) {
+            if (value.typeId() == QMetaType::QString)
+                sqlite3_bind_text(st, index++, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int(st, index++, value.toInt());
+        }
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < 10; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    state.counters["rows"] = rows;
+    sqlite3_close(db);
+}
+
 // Keeps each run's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -160,6 +247,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     databasePath = dir.filePath(QStringLiteral("music.mdb"));
     makeMusic(databasePath, 100000);
+    makeIndexes(databasePath);
 
     struct Case {
         const char* name;
@@ -176,6 +264,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("SearchAlbum/sqlite/") + name).c_str(), searchThroughSqlite, pattern)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const Lookup& lookup : lookups) {
+        benchmark::RegisterBenchmark((std::string("Lookup/layer/") + lookup.name).c_str(), lookupThroughLayer, &lookup)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("Lookup/sqlite/") + lookup.name).c_str(), lookupThroughSqlite, &lookup)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -185,6 +279,13 @@ int main(int argc, char** argv)
         if (plain > 0)
             std::printf("Search Album (%s): layer %.2f ms, SQLite %.2f ms, ratio %.2f (before %.1f, goal at most %.1f)\n",
                         shown, layer, plain, layer / plain, before, goal);
+    }
+    for (const Lookup& lookup : lookups) {
+        const double layer = reporter.times[std::string("Lookup/layer/") + lookup.name];
+        const double plain = reporter.times[std::string("Lookup/sqlite/") + lookup.name];
+        if (plain > 0)
+            std::printf("Lookup by %s on its index: layer %.3f ms, SQLite %.3f ms, ratio %.2f (goal at most 3)\n",
+                        lookup.name, layer * 1e-3, plain * 1e-3, layer / plain);
     }
     benchmark::Shutdown();
     return 0;

@@ -266,7 +266,7 @@ QString TADOConnection::translate(const QString& sql)
         m_translations.clear();
         dropYesNoTriggers(m_db);
         m_yesNoTriggersDropped = true;
-        return result;
+        return jetsql::indexInTextOrder(m_db, result);
     }
     if (m_yesNoTriggersDropped) {
         keepYesAsMinusOne(m_db);

@@ -3,6 +3,7 @@
 #include "SqlShape.h"
 #include "SqlTokens.h"
 
+#include "Collation.h"
 #include "DataConvert.h"
 
 #include <QRegularExpression>
@@ -130,6 +131,73 @@ QString translateWithColumns(const QString& statement, const StatementColumns& c
 QString yesNoValue(const QString& operand)
 {
     return QStringLiteral("(-(%1 <> 0))").arg(operand);
+}
+
+namespace {
+
+// The parts of a list at its top-level commas.
+QStringList topLevelParts(const QString& list)
+{
+    QStringList parts;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << list.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << list.mid(start);
+    return parts;
+}
+
+QString unquoted(QString name)
+{
+    if (name.startsWith(u'"') && name.endsWith(u'"') && name.size() >= 2)
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name;
+}
+
+} // namespace
+
+QString indexInTextOrder(sqlite3* db, const QString& sqliteText)
+{
+    static const QRegularExpression index(
+        QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?.+?\\s+ON\\s+)"
+                       "(\"(?:[^\"]|\"\")*\"|[\\p{L}_][\\p{L}\\p{N}_$]*)\\s*\\((.*)\\)(\\s*;?\\s*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
+            | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression column(
+        QStringLiteral("^\\s*(\"(?:[^\"]|\"\")*\"|[\\p{L}_][\\p{L}\\p{N}_$]*)(\\s+(?:ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = index.match(sqliteText);
+    if (!m.hasMatch())
+        return sqliteText;
+    const QByteArray table = unquoted(m.captured(2)).toUtf8();
+    QStringList parts = topLevelParts(m.captured(3));
+    for (QString& part : parts) {
+        const QRegularExpressionMatch c = column.match(part);
+        if (!c.hasMatch())
+            continue;   // an expression, or a collation of its own
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(db, nullptr, table.constData(), unquoted(c.captured(1)).toUtf8().constData(),
+                                          &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK
+            || columnClassOfType(QString::fromUtf8(declared ? declared : "")) != ColumnClass::Text)
+            continue;
+        part = c.captured(1) + QStringLiteral(" COLLATE ") + QLatin1String(jetCollationName) + c.captured(2);
+    }
+    return m.captured(1) + m.captured(2) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + u')' + m.captured(4);
 }
 
 QString dateText(const QString& operand)

@@ -55,6 +55,11 @@ QString dateText(const QString& operand);
 // Numbers and dates compare as stored.
 inline bool comparesAsStored(ColumnClass kind) { return kind == ColumnClass::Plain || kind == ColumnClass::Date; }
 
+// A translated CREATE INDEX with each text column of the index kept in the connection's
+// collation, so that the index serves the dialect's text comparisons, lookups and ranges;
+// any other statement as it is. Numbers and dates stay plain.
+QString indexInTextOrder(sqlite3* db, const QString& sqliteText);
+
 // Registers jet_date_text on one connection.
 void registerColumnFunctions(sqlite3* db);
 

@@ -17,7 +17,10 @@
 //  - "--" is two minus signs, as in the engine, which has no comments ("/* */" is skipped);
 //  - comparisons of text (also IN and BETWEEN) and ORDER BY / GROUP BY terms use the
 //    connection's collation (Collation.h): case and accents as the engine's sort order
-//    has them; rows that tie on it are ordered by their exact texts after every term;
+//    has them; rows that tie on it are ordered by their exact texts after every term.
+//    Translated on a connection (TADOConnection::translate, SqlColumns.h), a statement's
+//    number and date columns compare as stored, so their indexes serve it, and its yes/no
+//    columns as -1 or 0; duplicate removal folds texts as "=" does (SqlDistinct.h);
 //  - TOP n [PERCENT] becomes a LIMIT that keeps the rows tied with the last (SqlTop.h);
 //  - SELECT ... INTO t becomes CREATE TABLE t AS SELECT ...; CREATE TABLE, ALTER TABLE and
 //    the index statements take the engine's type names and forms (SqlDefinition.h);
