@@ -221,8 +221,12 @@ ConversionReport convertIntoNewFile(const QString& source, const QString& target
 
 DatabaseFile::DatabaseFile(const QString& path, bool readOnly, ConversionWatcher* watcher) : m_path(path)
 {
-    if (!isAccessFile(path))
+    if (!isAccessFile(path)) {
+        // A conversion killed just after its rename left its lock file; it goes now.
+        if (QFileInfo::exists(ConversionLock::lockName(path)))
+            ConversionLock(path, 0);
         return;
+    }
     if (!readOnly) {
         if (const auto conversion = convertInPlace(path, watcher))
             report(*conversion);

@@ -48,6 +48,24 @@ bool isScratchName(const QString& name, const QString& target)
     return true;
 }
 
+std::function<void(const QString&)>& syncObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+bool synced(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (ok && syncObserver())
+        syncObserver()(path);
+    return ok;
+}
+
 } // namespace
 
 QString ConversionLock::lockName(const QString& target)
@@ -137,22 +155,17 @@ QString createScratch(const QString& target, QString& error)
 
 bool syncFile(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return synced(path, 0);
 }
 
 bool syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return synced(folder, O_DIRECTORY);
+}
+
+void observeSyncs(const std::function<void(const QString& path)>& observer)
+{
+    syncObserver() = observer;
 }
 
 } // namespace accessdb

@@ -50,4 +50,7 @@ QString createScratch(const QString& target, QString& error);
 bool syncFile(const QString& path);
 bool syncFolder(const QString& folder);
 
+// Tests see each sync as it is made; an empty function stops it.
+void observeSyncs(const std::function<void(const QString& path)>& observer);
+
 } // namespace accessdb

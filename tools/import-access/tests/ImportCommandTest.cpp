@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,39 @@ TEST_F(ImportCommandTest, FailuresExitNonZeroWithAClearMessageAndChangeNothing)
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_EQ(work.readFile(QStringLiteral("Dates.mdb")), original);
     EXPECT_EQ(work.readFile(QStringLiteral("taken.db")), QByteArray("mine"));
+}
+
+// Two commands started together on one file: one converts it; the other finds it converted,
+// either while it waits for the first or, started late, at its first look; the kept original
+// is the Access file, every time.
+TEST_F(ImportCommandTest, TwoCommandsAtOnceConvertTheFileOnce)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QFile::remove(work.filePath(QStringLiteral("Dates.access.mdb")));
+        work.writeFile(QStringLiteral("Dates.mdb"), original);
+        QProcess first, second;
+        for (QProcess* command : {&first, &second}) {
+            command->setWorkingDirectory(work.path());
+            command->start(QStringLiteral(LESSON_IMPORT_COMMAND), {QStringLiteral("Dates.mdb")});
+        }
+        QString said;
+        for (QProcess* command : {&first, &second}) {
+            ASSERT_TRUE(command->waitForFinished(60000));
+            said += QString::fromUtf8(command->readAllStandardOutput() + command->readAllStandardError());
+        }
+        EXPECT_EQ(first.exitCode() + second.exitCode(), said.contains(QLatin1String("is not an Access")) ? 1 : 0)
+            << said.toStdString();
+        EXPECT_EQ(said.count(QLatin1String("Converted 'Dates.mdb'")), 1) << attempt << said.toStdString();
+        EXPECT_EQ(said.count(QLatin1String("was converted meanwhile by another program"))
+                      + said.count(QLatin1String("'Dates.mdb' is not an Access database file")),
+                  1)
+            << said.toStdString();
+        ASSERT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("Dates.access.mdb"), QStringLiteral("Dates.mdb")}))
+            << attempt;
+        ASSERT_EQ(work.readFile(QStringLiteral("Dates.access.mdb")), original) << attempt;
+        ASSERT_TRUE(work.readFile(QStringLiteral("Dates.mdb")).startsWith("SQLite format 3")) << attempt;
+    }
 }
 
 TEST_F(ImportCommandTest, HelpIsPrintedAndSucceeds)

@@ -82,7 +82,6 @@ TEST_F(ConversionTargetTest, TwoOpenersAtOnceConvertTheFileOnceAndKeepOnlyTheAcc
 {
     const Opener importer{"import", false};
     const Opener program{"program", true};
-    int importerConverted = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         clear();
         putBack();
@@ -102,14 +101,13 @@ TEST_F(ConversionTargetTest, TwoOpenersAtOnceConvertTheFileOnceAndKeepOnlyTheAcc
         b.join();
         ASSERT_TRUE(firstFailure.isEmpty()) << attempt << ' ' << first.name << ": " << firstFailure.toStdString();
         ASSERT_TRUE(secondFailure.isEmpty()) << attempt << ' ' << second.name << ": " << secondFailure.toStdString();
-        importerConverted += int(firstConverted) + int(secondConverted);
+        // The import command converted the file, or found it converted by the program.
+        EXPECT_LE(int(firstConverted) + int(secondConverted), 1) << attempt;
         ASSERT_EQ(folder(), (QStringList{QStringLiteral("Health.access.mdb"), QStringLiteral("Health.mdb")})) << attempt;
         ASSERT_EQ(work.readFile(QStringLiteral("Health.access.mdb")), original) << attempt;
         ASSERT_EQ(fileRows(file(), QStringLiteral("SELECT count(*) FROM DateTest")), QStringList{QStringLiteral("6")})
             << attempt;
     }
-    // The import command did some of the conversions and found others done.
-    EXPECT_LE(importerConverted, 20);
 }
 
 TEST_F(ConversionTargetTest, ReadingConnectionWaitsForAConversionInPlace)
@@ -176,6 +174,18 @@ TEST_F(ConversionTargetTest, ScratchCopyOfALiveConversionIsLeftAlone)
     other.join();
     EXPECT_FALSE(QFileInfo::exists(work.filePath(live)));
     EXPECT_FALSE(QFileInfo::exists(ConversionLock::lockName(file())));
+
+    // A lock file that a conversion killed after its rename left goes at the next opening,
+    // unless a conversion holds it.
+    work.writeFile(QFileInfo(ConversionLock::lockName(file())).fileName(), "");
+    {
+        const ConversionLock busy(file(), 0);
+        DatabaseFile(file(), false);
+        EXPECT_TRUE(QFileInfo::exists(ConversionLock::lockName(file())));
+    }
+    work.writeFile(QFileInfo(ConversionLock::lockName(file())).fileName(), "");
+    DatabaseFile(file(), false);
+    EXPECT_FALSE(QFileInfo::exists(ConversionLock::lockName(file())));
 }
 
 TEST_F(ConversionTargetTest, NewFileIsMadeWithTheUsersUmask)
@@ -197,6 +207,30 @@ TEST_F(ConversionTargetTest, NewFileIsMadeWithTheUsersUmask)
         ::umask(before);
         EXPECT_EQ(QFile::permissions(out), c.expected) << c.umask;
     }
+}
+
+TEST_F(ConversionTargetTest, ResultIsSyncedBeforeItTakesItsPlaceAndTheFolderAfter)
+{
+    // Each sync, with what the target's name held at that moment.
+    QStringList syncs;
+    observeSyncs([&](const QString& path) {
+        const QByteArray head = work.readFile(QStringLiteral("Health.mdb")).left(15);
+        const QByteArray out = work.readFile(QStringLiteral("Out.db")).left(15);
+        syncs << QStringLiteral("%1 while Health.mdb is %2 and Out.db is %3")
+                     .arg(path == work.path() ? QStringLiteral("the folder")
+                          : QFileInfo(path).fileName().endsWith(QLatin1String(".converting"))
+                              ? QFileInfo(path).fileName().chopped(18)   // ".XXXXXX.converting"
+                              : path,
+                          head.startsWith("SQLite") ? QStringLiteral("converted") : QStringLiteral("Access"),
+                          out.isEmpty() ? QStringLiteral("missing") : QStringLiteral("there"));
+    });
+    convertInPlace(file());
+    convertIntoNewFile(work.filePath(QStringLiteral("Health.access.mdb")), work.filePath(QStringLiteral("Out.db")));
+    observeSyncs({});
+    EXPECT_EQ(syncs, (QStringList{QStringLiteral(".Health.mdb while Health.mdb is Access and Out.db is missing"),
+                                  QStringLiteral("the folder while Health.mdb is converted and Out.db is missing"),
+                                  QStringLiteral(".Out.db while Health.mdb is converted and Out.db is missing"),
+                                  QStringLiteral("the folder while Health.mdb is converted and Out.db is there")}));
 }
 
 // The pid of a child of `parent` running the reader program, or 0.
