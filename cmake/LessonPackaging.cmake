@@ -44,6 +44,11 @@ function(lesson_desktop_entry program kind summary topics)
   # The program's title: its executable's name.
   get_target_property(title ${program} OUTPUT_NAME)
   set(id org.lessondesk.${title})
+  # A tool may be shown under a name of its own ("Query Lab").
+  get_target_property(shown ${program} LESSON_SHOWN_NAME)
+  if(shown)
+    set(title ${shown})
+  endif()
   string(REPLACE ", " ";" keywords "${topics}")
   set(keywords "${keywords};${kind};")
   configure_file(${PROJECT_SOURCE_DIR}/packaging/program.desktop.in

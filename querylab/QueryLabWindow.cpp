@@ -496,6 +496,11 @@ void QueryLabWindow::onRows(int job, std::shared_ptr<RowBatch> rows, bool first,
         say(QStringLiteral("First %1, %2; more as you scroll down").arg(shown, seconds(ns)));
     if (first) {
         tabOutput->setCurrentWidget(grdResult);
+        // The columns fit the first rows, none wider than a third of the grid.
+        grdResult->resizeColumnsToContents();
+        const int widest = qMax(120, grdResult->viewport()->width() / 3);
+        for (int c = 0; c < result->columnCount(); ++c)
+            grdResult->setColumnWidth(c, qMin(grdResult->columnWidth(c) + 12, widest));
         log(QStringLiteral("%1 — %2").arg(firstLine(m_current.text), done ? shown : QStringLiteral("rows")));
         refreshHistory();
         finishStatement();

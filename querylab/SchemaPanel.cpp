@@ -63,6 +63,11 @@ void SchemaPanel::show(const std::vector<querysession::SchemaTable>& tables)
         }
     }
     m_names.removeDuplicates();
+    // A course database has a few tables: their columns are shown at once.
+    if (topLevelItemCount() <= 6) {
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            topLevelItem(i)->setExpanded(true);
+    }
     if (topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0));
 }

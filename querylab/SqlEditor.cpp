@@ -71,6 +71,9 @@ SqlEditor::SqlEditor(QWidget* parent) : QsciScintilla(parent)
     indicatorDefine(SquiggleIndicator, faultIndicator);
     setIndicatorForegroundColor(QColor(0xd0, 0x00, 0x00), faultIndicator);
 
+    // The horizontal scroll bar only for lines that need it.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setBraceMatching(SloppyBraceMatch);
     setAutoIndent(true);
     setTabWidth(4);

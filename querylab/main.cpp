@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "QuerySession.h"
 #include "QueryLabWindow.h"
+#include "SqlEditor.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,8 +18,11 @@ int main(int argc, char* argv[])
     setFormatSettings(FormatSettings::fromSystem());
     QueryLabWindow window(std::make_unique<querysession::QuerySession>(), workRootFolder());
     window.show();
+    // querylab [DATABASE [STATEMENT]]: a database to open and a statement to start from.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
         window.openDatabase(arguments.at(1));
+    if (arguments.size() > 2)
+        window.edtSql->setText(arguments.at(2));
     return QApplication::exec();
 }
