@@ -189,6 +189,21 @@ TEST_F(DecoderTest, OneLimitBoundsTheWholeWaitAndEventsGoOnMeanwhile)
     }
 }
 
+TEST_F(DecoderTest, ARequestMadeDuringTheWaitIsRefusedAndTheWaitGoesOn)
+{
+    // Events run while a picture is awaited; one that asks for another picture must not
+    // break into the exchange under way.
+    decoder.setProgram(work.filePath(QStringLiteral("hang.sh")));
+    decoder.setTimeLimit(1000);
+    QString during;
+    QTimer::singleShot(0, [&] { during = failureOf(QStringLiteral("storm.emf")); });
+    EXPECT_EQ(failureOf(QStringLiteral("hang.wmf")), QStringLiteral("Metafile is not valid"));
+    EXPECT_EQ(during, QStringLiteral("The picture decoder is busy with another picture"));
+    decoder.setProgram({});
+    decoder.setTimeLimit(4000);
+    EXPECT_EQ(failureOf(QStringLiteral("storm.emf")), QString());
+}
+
 TEST_F(DecoderTest, APictureThatHangsTheLibraryFailsWithinTheTimeLimitOnceAndTheNextOneLoads)
 {
     EXPECT_EQ(failureOf(QStringLiteral("storm.wmf")), QString());
