@@ -21,8 +21,6 @@ constexpr int offsetMask = 0x1fff;
 constexpr int longValueHeader = MDB_MEMO_OVERHEAD;
 // The list of a file's objects is a table whose layout is always on this page.
 constexpr int catalogPage = 2;
-// Forms, tables, macros, reports, queries, links, modules, relationships, properties ...
-constexpr int maxObjectType = 16;
 
 ColumnType columnType(int code, bool& known)
 {
@@ -78,7 +76,7 @@ AccessReader::AccessReader(const QString& path) : m_path(path), d(std::make_uniq
 // The library stops reading its list of objects at the first page or row it cannot read,
 // without a word, and a file whose list cannot be read at all looks like one without tables.
 // The list is a table itself, at a fixed page, whose header counts its rows: every one of
-// them must be there, and each must be an object of a kind the format has.
+// them must be there.
 void AccessReader::checkCatalogue()
 {
     MdbCatalogEntry list {};
@@ -101,12 +99,6 @@ void AccessReader::checkCatalogue()
     if (found != counted || found == 0)
         fail(QStringLiteral("its list of tables cannot be read whole (%1 entries found, %2 counted); the file is "
                             "damaged").arg(found).arg(counted));
-    for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
-        const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
-        if (entry->object_type > maxObjectType)
-            fail(QStringLiteral("its list of tables holds an object of no known kind ('%1'); the file is damaged")
-                     .arg(QString::fromUtf8(entry->object_name)));
-    }
 }
 
 AccessReader::~AccessReader()

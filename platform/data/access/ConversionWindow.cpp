@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -34,6 +35,10 @@ void ConversionWindow::build(const QString& file)
     layout->addWidget(m_bar);
     layout->addWidget(m_count);
     m_window->setMinimumWidth(360);
+    m_window->adjustSize();
+    // In the middle of the screen, where the program's window is about to appear.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
     qApp->installEventFilter(this);
     m_window->show();
 }
