@@ -9,8 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The check of the leak check: with LESSON_FUZZ_LEAK_PROBE set, every input leaks a few bytes
+// from our own code, which a run must report, as the suppressions scripts/fuzz passes cover
+// only the libraries' own leaks. The pointer is volatile so the allocation is not left out.
+void leakProbe()
+{
+    static const bool probing = qEnvironmentVariableIsSet("LESSON_FUZZ_LEAK_PROBE");
+    static char* volatile leaked = nullptr;
+    if (probing) {
+        leaked = new char[8]{};
+        leaked = nullptr;
+    }
+}
+
+} // namespace
+
 void fuzzSetUp()
 {
+    leakProbe();
     static bool done = false;
     if (done)
         return;

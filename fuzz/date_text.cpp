@@ -39,7 +39,7 @@ void checkDateText(const QString& text)
     try {
         fuzzCheck(StrToDate(text) == value && converts, "StrToDate agrees with TryStrToDate", text);
     } catch (const EConvertError& e) {
-        fuzzCheck(!converts && e.message() == u'\'' + text + QStringLiteral("' is not a valid date"),
+        fuzzCheck(!converts && e.message() == u'\'' + quotedValue(text) + QStringLiteral("' is not a valid date"),
                   "a failed date names the text", e.message());
     }
     if (!converts)

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         fuzzCheck(StrToInt(text) == value && converts, "StrToInt agrees with TryStrToInt", text);
     } catch (const EConvertError& e) {
-        fuzzCheck(!converts && e.message() == u'\'' + text + QStringLiteral("' is not a valid integer value"),
+        fuzzCheck(!converts && e.message() == u'\'' + quotedValue(text) + QStringLiteral("' is not a valid integer value"),
                   "a failed conversion names the text", e.message());
     }
 

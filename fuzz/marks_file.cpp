@@ -36,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ReadMarksFile();
     } catch (const EConvertError& e) {
+        // A long field is quoted as its beginning and "…".
         const QString field = e.message().section(u'\'', 1, -2);
-        fuzzCheck(decodeCodePage(bytes).contains(field), "a failure names text from the file",
-                  e.message());
+        const QString text = decodeCodePage(bytes);
+        fuzzCheck(text.contains(field) || (field.endsWith(QChar(0x2026)) && text.contains(field.chopped(1))),
+                  "a failure names text from the file", e.message());
         return 0;
     }
 

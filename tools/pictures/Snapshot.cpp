@@ -70,7 +70,10 @@ void save()
     if (!window)
         failWith(QStringLiteral("no window was shown"));
     pressRequestedButton(window);
-    QTimer::singleShot(settleMs / 2, [window, file] {
+    // A press fills a grid from the next turns of the event loop; without one the window is
+    // saved at once.
+    const bool pressed = !qEnvironmentVariableIsEmpty("LESSON_PICTURE_PRESS");
+    QTimer::singleShot(pressed ? settleMs / 2 : 0, [window, file] {
         if (QWidget* box = openBox())
             failWith(QStringLiteral("a box was open after the press: ") + box->windowTitle());
         if (!window->grab().save(file, "PNG"))
@@ -83,7 +86,10 @@ void scheduleSave()
 {
     if (qEnvironmentVariableIsEmpty("LESSON_PICTURE"))
         failWith(QStringLiteral("LESSON_PICTURE names no file"));
-    QTimer::singleShot(settleMs, save);
+    // LESSON_PICTURE_SETTLE shortens the wait, for a window pictured before its first tick.
+    bool given = false;
+    const int settle = qEnvironmentVariableIntValue("LESSON_PICTURE_SETTLE", &given);
+    QTimer::singleShot(given ? settle : settleMs, save);
 }
 
 } // namespace
