@@ -255,6 +255,12 @@ void LauncherWindow::resetSampleFiles()
     if (!program)
         return;
     const WorkingFolder folder(m_layout.samplesFolder(*program), m_layout.workingFolder(*program));
+    // Asked before the question: a file a running program holds cannot be put back.
+    const QString busy = folder.inUse();
+    if (!busy.isEmpty()) {
+        dialogs().showError(applicationTitle(), busy);
+        return;
+    }
     const QString question =
         QStringLiteral("Put the original sample files of %1 back in %2?\n\nThe files they replace are first moved into a dated backup folder there.")
             .arg(program->executableName(), QDir::toNativeSeparators(folder.path()));

@@ -1,5 +1,7 @@
 #include "WorkingFolder.h"
 
+#include "DatabaseFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,13 +63,44 @@ bool WorkingFolder::prepare(QString* error) const
     return true;
 }
 
-QString WorkingFolder::freshBackupPath(const QDateTime& now) const
+QString WorkingFolder::inUse() const
 {
-    const QString base = m_path + QStringLiteral("/Backup ") + now.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString candidate = base;
-    for (int n = 2; occupied(candidate); ++n)
-        candidate = base + QStringLiteral(" (%1)").arg(n);
-    return candidate;
+    for (const QString& name : sampleNames()) {
+        const QString current = m_path + QLatin1Char('/') + name;
+        const databasefiles::OpenCheck check = databasefiles::openBy(current);
+        if (!check.users.empty()) {
+            return QStringLiteral("%1 is open in %2. Close it there, then reset the sample files again.")
+                .arg(name, databasefiles::describeUsers(check));
+        }
+    }
+    return {};
+}
+
+// The user's file and whatever SQLite keeps beside it go into the backup folder together.
+bool WorkingFolder::moveAside(const QString& name, const QString& backup, QString* error) const
+{
+    const QString current = m_path + QLatin1Char('/') + name;
+    const QString target = backup + QLatin1Char('/') + name;
+    if (QFileInfo(current).isFile()) {
+        // The journal is settled first, so the file alone is whole; one that cannot be goes
+        // along with it.
+        if (!databasefiles::moveDatabase(current, target, error))
+            return false;
+    } else if (occupied(current) && !QFile::rename(current, target)) {
+        // A link or folder of the sample's name is the user's too, and moves as it is.
+        *error = QStringLiteral("Cannot move %1 into the backup folder %2").arg(name, backup);
+        return false;
+    }
+    // A journal whose file is gone (deleted by hand) would be applied to the sample.
+    const QStringList companions = databasefiles::companionPaths(current);
+    const QStringList targets = databasefiles::companionPaths(target);
+    for (qsizetype i = 0; i < companions.size(); ++i) {
+        if (occupied(companions[i]) && !QFile::rename(companions[i], targets[i])) {
+            *error = QStringLiteral("Cannot move %1 into the backup folder %2").arg(QFileInfo(companions[i]).fileName(), backup);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WorkingFolder::reset(const QDateTime& now, QString* backupDir, QString* error) const
@@ -75,25 +108,25 @@ bool WorkingFolder::reset(const QDateTime& now, QString* backupDir, QString* err
     backupDir->clear();
     if (!makeFolder(error))
         return false;
-    const QString backup = freshBackupPath(now);
+    *error = inUse();
+    if (!error->isEmpty())
+        return false;
+    const QString backup = databasefiles::freshBackupFolder(m_path, now);
     for (const QString& name : sampleNames()) {
         const QString current = m_path + QLatin1Char('/') + name;
-        if (!occupied(current)) {
-            if (!copySample(name, error))
-                return false;
-            continue;
-        }
-        if (backupDir->isEmpty()) {
-            if (!QDir().mkpath(backup)) {
-                *error = QStringLiteral("Cannot make the backup folder %1").arg(backup);
-                return false;
+        bool present = occupied(current);
+        for (const QString& companion : databasefiles::companionPaths(current))
+            present = present || occupied(companion);
+        if (present) {
+            if (backupDir->isEmpty()) {
+                if (!QDir().mkpath(backup)) {
+                    *error = QStringLiteral("Cannot make the backup folder %1").arg(backup);
+                    return false;
+                }
+                *backupDir = backup;
             }
-            *backupDir = backup;
-        }
-        // A rename within one folder moves the user's file whole; it is never copied over.
-        if (!QFile::rename(current, backup + QLatin1Char('/') + name)) {
-            *error = QStringLiteral("Cannot move %1 into the backup folder %2").arg(name, backup);
-            return false;
+            if (!moveAside(name, backup, error))
+                return false;
         }
         if (!copySample(name, error))
             return false;

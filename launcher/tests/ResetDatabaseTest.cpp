@@ -1,0 +1,201 @@
+#include "Catalog.h"
+#include "FakeSuite.h"
+#include "LauncherWindow.h"
+#include "ScriptedDialogHost.h"
+#include "WorkingFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMembers = 3000;
+
+void run(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// A database read as it lies, on its own: "members|integrity", or SQLite's complaint. Read
+// only, so no journal beside it is applied and nothing is changed.
+QString members(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open");
+    }
+    sqlite3_stmt* st = nullptr;
+    QString answer;
+    const char* sql = "SELECT (SELECT count(*) FROM members) || '|' || (SELECT integrity_check FROM pragma_integrity_check)";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else
+        answer = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return answer;
+}
+
+// Runs the statements in a child process that is killed before it can finish: a program
+// ended by a power cut, leaving beside the file whatever SQLite had written so far.
+void killedWhileWriting(const QString& path, const char* sql)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+const QString whole = QStringLiteral("%1|ok").arg(kMembers);
+
+// "Reset sample files" on fitroster's folder, where the learner's Health.mdb holds 3,000
+// members and the pristine sample one.
+class ResetDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString pristine = QDir::temp().filePath(QStringLiteral("lesson-reset-sample-%1.mdb").arg(::getpid()));
+        QFile::remove(pristine);
+        run(pristine, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO members (name) VALUES ('pristine');");
+        suite.addSample(QStringLiteral("fitroster"), QStringLiteral("Health.mdb"), FakeSuite::read(pristine));
+        QFile::remove(pristine);
+        ASSERT_TRUE(folder.prepare(&error)) << error.toStdString();
+        QFile::remove(db);
+        run(db, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                "INSERT INTO members (name) SELECT 'Member number ' || i FROM n;");
+        ASSERT_EQ(members(db), whole);
+    }
+    QString inFolder(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
+    QStringList left() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QStringList inBackup(const QString& backup) const
+    {
+        return QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    FakeSuite suite;
+    WorkingFolder folder{suite.layout().samplesFolder(*Catalog::find(QStringLiteral("fitroster"))),
+                         suite.workingFolder(QStringLiteral("fitroster"))};
+    QString db = folder.path() + QStringLiteral("/Health.mdb");
+    QString error;
+    const QDateTime noon{QDate(2026, 12, 17), QTime(12, 0, 5)};
+};
+
+// A program killed while it rewrote every member leaves a hot journal: the file alone is not
+// the learner's data. Reset settles it before the move, so the backup alone is whole, and no
+// journal is left to be applied to the fresh sample.
+TEST_F(ResetDatabaseTest, AHotJournalIsSettledAndTheBackupIsWhole)
+{
+    killedWhileWriting(db, "PRAGMA cache_size = 10; BEGIN;"
+                           "UPDATE members SET name = name || ' with a much longer name than before';");
+    ASSERT_TRUE(QFileInfo::exists(db + QStringLiteral("-journal")));
+
+    QString backup;
+    ASSERT_TRUE(folder.reset(noon, &backup, &error)) << error.toStdString();
+    EXPECT_EQ(members(db), QStringLiteral("1|ok"));
+    EXPECT_EQ(left(), QStringList{QStringLiteral("Health.mdb")});
+    EXPECT_EQ(members(backup + QStringLiteral("/Health.mdb")), whole);
+    EXPECT_EQ(inBackup(backup), QStringList{QStringLiteral("Health.mdb")});
+    run(db, "INSERT INTO members (name) VALUES ('a new member')");   // the fresh file takes writes
+    EXPECT_EQ(members(db), QStringLiteral("2|ok"));
+}
+
+// In write-ahead mode the last committed changes may still be only in the log: the file
+// without its log has lost them. They reach the backup.
+TEST_F(ResetDatabaseTest, ChangesStillInTheWriteAheadLogReachTheBackup)
+{
+    run(db, "PRAGMA journal_mode = WAL");
+    killedWhileWriting(db, "PRAGMA wal_autocheckpoint = 0; INSERT INTO members (name) VALUES ('joined today');");
+    ASSERT_TRUE(QFileInfo::exists(db + QStringLiteral("-wal")));
+
+    QString backup;
+    ASSERT_TRUE(folder.reset(noon, &backup, &error)) << error.toStdString();
+    EXPECT_EQ(members(db), QStringLiteral("1|ok"));
+    EXPECT_EQ(left(), QStringList{QStringLiteral("Health.mdb")});
+    EXPECT_EQ(members(backup + QStringLiteral("/Health.mdb")), QStringLiteral("%1|ok").arg(kMembers + 1));
+}
+
+// A journal whose database was deleted by hand must not meet the sample put in its place.
+TEST_F(ResetDatabaseTest, AJournalLeftWithoutItsFileGoesToTheBackupToo)
+{
+    killedWhileWriting(db, "PRAGMA cache_size = 10; BEGIN;"
+                           "UPDATE members SET name = name || ' with a much longer name than before';");
+    QFile::remove(db);
+    ASSERT_TRUE(QFileInfo::exists(db + QStringLiteral("-journal")));
+
+    QString backup;
+    ASSERT_TRUE(folder.reset(noon, &backup, &error)) << error.toStdString();
+    EXPECT_EQ(left(), QStringList{QStringLiteral("Health.mdb")});
+    EXPECT_EQ(members(db), QStringLiteral("1|ok"));
+    EXPECT_EQ(inBackup(backup), QStringList{QStringLiteral("Health.mdb-journal")});
+}
+
+// While a running program has the database open, its writes would fail or land in the
+// backup: the reset is refused, naming the program, and nothing moves.
+TEST_F(ResetDatabaseTest, ADatabaseARunningProgramHasOpenIsNotReset)
+{
+    QProcess holder;
+    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo ready; exec sleep 60"), db});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+
+    QString backup;
+    EXPECT_FALSE(folder.reset(noon, &backup, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Health.mdb is open in sleep (process %1)").arg(holder.processId())))
+        << error.toStdString();
+    EXPECT_TRUE(backup.isEmpty());
+    EXPECT_EQ(members(db), whole);
+    EXPECT_EQ(left(), QStringList{QStringLiteral("Health.mdb")});
+
+    // Through the window: the box says so before any question is asked.
+    ScriptedDialogHost host;
+    setDialogHost(&host);
+    {
+        LauncherWindow window(suite.layout(), false);
+        const auto items = window.lstGallery->findItems(QStringLiteral("Fitroster"), Qt::MatchStartsWith);
+        ASSERT_EQ(items.size(), 1);
+        window.lstGallery->setCurrentItem(items.first());
+        window.btnReset->click();
+        const auto boxes = host.take();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, QStringLiteral("error"));
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Health.mdb is open in sleep"))) << boxes[0].text.toStdString();
+    }
+    setDialogHost(nullptr);
+
+    holder.kill();
+    holder.waitForFinished();
+    ASSERT_TRUE(folder.reset(noon, &backup, &error)) << error.toStdString();
+    EXPECT_EQ(members(backup + QStringLiteral("/Health.mdb")), whole);
+}
+
+} // namespace
