@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <new>
+
 namespace accessdb {
 
 namespace {
@@ -116,12 +118,13 @@ private:
     {
         const QString source = QDir::toNativeSeparators(m_source);
         switch (m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_CANTOPEN) {
+        case SQLITE_NOMEM:
+            throw std::bad_alloc();   // the reader's memory limit, reported as such
         case SQLITE_FULL:
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
         case SQLITE_READONLY:
         case SQLITE_PERM:
-        case SQLITE_NOMEM:
         case SQLITE_NOLFS:
             throw EOleException(QStringLiteral("Cannot convert the Access file '%1': the converted database cannot "
                                                "be written in '%2': %3.")

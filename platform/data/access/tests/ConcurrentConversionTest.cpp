@@ -200,11 +200,17 @@ TEST_F(ConversionTargetTest, NewFileIsMadeWithTheUsersUmask)
         {022, r | w | QFileDevice::ReadGroup | QFileDevice::ReadOther},
         {027, r | w | QFileDevice::ReadGroup},
     };
+    struct Umask {
+        explicit Umask(mode_t mask) : before(::umask(mask)) {}
+        ~Umask() { ::umask(before); }
+        mode_t before;
+    };
     for (const Case& c : cases) {
-        const mode_t before = ::umask(c.umask);
         const QString out = work.filePath(QStringLiteral("out-%1.db").arg(int(c.umask), 3, 8, QLatin1Char('0')));
-        convertIntoNewFile(file(), out);
-        ::umask(before);
+        {
+            const Umask mask(c.umask);
+            convertIntoNewFile(file(), out);
+        }
         EXPECT_EQ(QFile::permissions(out), c.expected) << c.umask;
     }
 }
