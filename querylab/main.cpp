@@ -1,5 +1,6 @@
 #include "CourseDatabases.h"
 #include "DialogHost.h"
+#include "Display.h"
 #include "FormatSettings.h"
 #include "QuerySession.h"
 #include "QueryLabWindow.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!displayAvailable(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Query Lab"));
     QApplication::setDesktopFileName(QStringLiteral("org.lessondesk.Querylab"));

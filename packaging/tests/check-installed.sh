@@ -49,7 +49,8 @@ grep -q 'nosuch' "$prefix/wrong.txt" && grep -q '^gridcheck ' "$prefix/wrong.txt
 # with 1; the list still answers.
 headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 no_display="Lesson Desk needs a graphical desktop session: no display was found (DISPLAY and WAYLAND_DISPLAY are unset)."
-for run in "$command" "$command gridcheck" "$prefix/libexec/lessondesk/Gridcheck"; do
+for run in "$command" "$command gridcheck" "$prefix/libexec/lessondesk/Gridcheck" "$command querylab" \
+           "$prefix/libexec/lessondesk/Querylab"; do
   set +e
   said="$("${headless[@]}" HOME="$prefix/headless" $run 2>&1)"; code=$?
   set -e
