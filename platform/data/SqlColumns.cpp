@@ -28,7 +28,9 @@ ColumnClass columnClassOfType(const QString& declared)
         return ColumnClass::Text;
     if (has("DATE") || has("TIME"))
         return ColumnClass::Date;
-    if (has("CURRENCY") || has("MONEY") || has("INT") || has("LONG")
+    if (has("CURRENCY") || has("MONEY"))
+        return ColumnClass::Currency;
+    if (has("INT") || has("LONG")
         || has("COUNTER") || has("REAL") || has("DOUBLE") || has("FLOAT") || has("NUMERIC")
         || has("DECIMAL") || has("SINGLE") || has("BYTE"))
         return ColumnClass::Plain;
@@ -234,6 +236,7 @@ void registerColumnFunctions(sqlite3* db)
 {
     sqlite3_create_function_v2(db, "jet_date_text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetDateText,
                                nullptr, nullptr, nullptr);
+    registerCurrencyFunctions(db);
 }
 
 } // namespace jetsql

@@ -16,6 +16,7 @@ enum class ColumnClass {
     Text,      // text, or a column whose values may be of any kind
     Plain,     // numbers, money: compared as stored, without the collation
     Date,      // dates: compared as stored; joined with & in the short date format
+    Currency,  // money: compared as stored, summed, averaged and subtracted exactly
     YesNo,     // yes/no: 0 is no, any other number yes
 };
 
@@ -53,7 +54,19 @@ QString yesNoValue(const QString& operand);
 // A date as "&" joins it: in the short date format (jet_date_text).
 QString dateText(const QString& operand);
 // Numbers and dates compare as stored.
-inline bool comparesAsStored(ColumnClass kind) { return kind == ColumnClass::Plain || kind == ColumnClass::Date; }
+inline bool comparesAsStored(ColumnClass kind)
+{
+    return kind == ColumnClass::Plain || kind == ColumnClass::Date || kind == ColumnClass::Currency;
+}
+
+// Money (CurrencyValues.cpp). SUM and AVG of a currency column taken in whole ten-thousandths;
+// a sum or difference with a currency column rounded to four decimals; such values compared
+// at four decimals, by currencyKey on both sides.
+QString currencyAggregates(const QString& value, const StatementColumns& columns);
+QString currencyArithmetic(const QString& call, const QString& left, const QString& right, const StatementColumns* columns);
+bool isCurrencyValued(const QString& operand);
+QString currencyKey(const QString& operand);
+void registerCurrencyFunctions(sqlite3* db);
 
 // A translated CREATE INDEX with each text column of the index kept in the connection's
 // collation, so that the index serves the dialect's text comparisons, lookups and ranges;

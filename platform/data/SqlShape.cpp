@@ -329,6 +329,10 @@ private:
             const qsizetype k = out.size() - 2;
             const ColumnClass left = k >= 0 ? classOf(out[k]) : ColumnClass::Unknown;
             const ColumnClass right = classOf(value);
+            if (k >= 0 && (isCurrencyValued(out[k]) || isCurrencyValued(value))) {
+                out[k] = currencyKey(out[k]);   // money computed: compared at four decimals
+                return currencyKey(value);
+            }
             if (left == ColumnClass::YesNo)
                 out[k] = yesNoValue(out[k]);
             if (right == ColumnClass::YesNo)
@@ -371,10 +375,10 @@ private:
             operandEnds = false;
             lastWasCallable = false;
         }
-        static QString combine(const QString& left, QChar op, const QString& right)
+        QString combine(const QString& left, QChar op, const QString& right) const
         {
             const QString call = op == u'+' ? QStringLiteral("jet_plus(%1, %2)") : QStringLiteral("jet_minus(%1, %2)");
-            return call.arg(left, right);
+            return currencyArithmetic(call.arg(left, right), left, right, columns);
         }
         QString additiveValue() const
         {
@@ -425,6 +429,8 @@ private:
         void flush()
         {
             QString value = joinedValue();
+            if (columns && folding)
+                value = currencyAggregates(value, *columns);
             if (!value.isEmpty() && sortTerms && orderTerms)
                 top.keys.push_back({value, {}});
             if (!value.isEmpty()) {
