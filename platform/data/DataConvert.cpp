@@ -69,16 +69,22 @@ bool isoToDateTime(const QString& text, double& dateTime)
     const QTime time(hour, minute, second, ms);
     if (!time.isValid())
         return false;
-    dateTime = fromQDateTime(QDateTime(date, time));
+    // The stored text is a time on no clock: read as it is, never through the local time
+    // zone, which would move a time that a change to summer time skips, and looks the zone
+    // up again for every value.
+    dateTime = fromQDateTime(QDateTime(date, time, Qt::UTC));
     return true;
 }
 
 QString dateTimeToIso(double dateTime)
 {
-    const QDateTime value = toQDateTime(dateTime);
-    if (value.time().msecsSinceStartOfDay() == 0)
-        return value.date().toString(Qt::ISODate);
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    int hour = 0, minute = 0, second = 0, ms = 0;
+    DecodeTime(dateTime, hour, minute, second, ms);
+    const QDate date = toQDate(dateTime);
+    const QTime time(hour, minute, second, ms);
+    if (time.msecsSinceStartOfDay() == 0)
+        return date.toString(Qt::ISODate);
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString formatFloat(const QString& pattern, double value)

@@ -152,8 +152,9 @@ private:
             appendCsvField(out, utf8(columns[c].name), true);
         }
         out += '\n';
+        RowBatch reuse;
         for (;;) {
-            FetchResult part = m_session.fetch(4096);
+            FetchResult part = m_session.fetch(4096, std::move(reuse));
             const RowBatch& rows = part.rows;
             const int width = rows.columnCount();
             for (int r = 0; r < rows.rowCount(); ++r) {
@@ -169,6 +170,7 @@ private:
                 return fail(part, error);
             if (part.atEnd)
                 return true;
+            reuse = std::move(part.rows);
         }
     }
 

@@ -253,10 +253,13 @@ RunResult QuerySession::run(const QString& statement)
     return done();
 }
 
-FetchResult QuerySession::fetch(int maxRows)
+FetchResult QuerySession::fetch(int maxRows, RowBatch reuse)
 {
     FetchResult result;
-    result.rows = RowBatch(m_columns);
+    const bool reused = reuse.hasRoom();
+    result.rows = std::move(reuse);
+    result.rows.clearRows();
+    result.rows.setColumns(m_columns);
     if (!m_statement) {
         result.atEnd = true;
         result.elapsedNs = m_elapsedNs;
@@ -301,7 +304,8 @@ FetchResult QuerySession::fetch(int maxRows)
         result.message = result.interrupted ? QStringLiteral("The statement was stopped.") : m_connection->errorMessage();
     }
     settleKinds(rows);
-    rows.squeeze();
+    if (!reused)
+        rows.squeeze();   // the rows are kept: no room left over
     if (result.atEnd)
         finish();
     m_elapsedNs += timer.nsecsElapsed();

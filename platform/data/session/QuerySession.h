@@ -84,8 +84,9 @@ public:
     bool listingOpen() const { return m_statement != nullptr; }
     // The columns of the open (or last) listing; a column's kind settles with its first value.
     const ResultColumns& columns() const { return *m_columns; }
-    // Up to maxRows more rows of the open listing.
-    FetchResult fetch(int maxRows);
+    // Up to maxRows more rows of the open listing. A reader that is done with the rows of
+    // the last part may hand its batch back to be filled again (no new memory for each part).
+    FetchResult fetch(int maxRows, RowBatch reuse = {});
     // Ends the open listing.
     void finish();
     qint64 rowsFetched() const { return m_fetched; }

@@ -1,5 +1,7 @@
 #include "ResultRows.h"
 
+#include "CellText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -12,19 +14,6 @@ const ResultColumns& noColumns()
 {
     static const ResultColumns none;
     return none;
-}
-
-FieldDef defOf(const ResultColumn& column)
-{
-    FieldDef def;
-    def.name = column.name;
-    def.kind = column.kind;
-    return def;
-}
-
-bool plainInteger(FieldKind kind)
-{
-    return kind == FieldKind::Integer || kind == FieldKind::AutoInc;
 }
 
 } // namespace
@@ -97,54 +86,71 @@ QVariant RowBatch::value(int row, int column) const
 QString RowBatch::text(int row, int column) const
 {
     const size_t cell = index(row, column);
-    const ResultColumn& col = (*m_columns)[size_t(column)];
-    switch (Kind(m_kinds[cell])) {
-    case Kind::Null:
+    if (Kind(m_kinds[cell]) == Kind::Null)
         return {};
-    case Kind::Text:
-        if (col.kind == FieldKind::String) {
-            std::uint32_t length = 0;
-            const char* text = textAt(cell, length);
-            return QString::fromUtf8(text, qsizetype(length));
-        }
-        break;
-    case Kind::Integer:
-        if (plainInteger(col.kind))
-            return QString::number(qlonglong(std::int64_t(m_values[cell])));
-        break;
-    case Kind::Float:
-        break;
+    if (Kind(m_kinds[cell]) == Kind::Text && (*m_columns)[size_t(column)].kind == FieldKind::String) {
+        std::uint32_t length = 0;
+        const char* text = textAt(cell, length);
+        return QString::fromUtf8(text, qsizetype(length));
     }
-    return fieldDisplayText(defOf(col), value(row, column));
+    std::string utf8;
+    appendText(row, column, utf8);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+// The common kinds are written here directly (CellText.h); the rest as the grids' own
+// routine writes them.
 void RowBatch::appendText(int row, int column, std::string& out) const
 {
     const size_t cell = index(row, column);
-    const ResultColumn& col = (*m_columns)[size_t(column)];
+    const FieldKind kind = (*m_columns)[size_t(column)].kind;
+    const bool number = kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::Float
+                        || kind == FieldKind::Currency || kind == FieldKind::String;
     switch (Kind(m_kinds[cell])) {
     case Kind::Null:
         return;
-    case Kind::Text:
-        if (col.kind == FieldKind::String) {
-            std::uint32_t length = 0;
-            const char* text = textAt(cell, length);
+    case Kind::Text: {
+        std::uint32_t length = 0;
+        const char* text = textAt(cell, length);
+        if (kind == FieldKind::String) {
             out.append(text, length);
             return;
         }
+        if (kind == FieldKind::DateTime && appendIsoDateText(text, length, out))
+            return;
         break;
-    case Kind::Integer:
-        if (plainInteger(col.kind)) {
+    }
+    case Kind::Integer: {
+        const std::int64_t value = std::int64_t(m_values[cell]);
+        if (number) {
             char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, std::int64_t(m_values[cell])).ptr;
+            const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
             out.append(digits, size_t(end - digits));
             return;
         }
-        break;
-    case Kind::Float:
+        if (kind == FieldKind::Boolean) {
+            out += value != 0 ? "True" : "False";
+            return;
+        }
         break;
     }
-    const QByteArray utf8 = fieldDisplayText(defOf(col), value(row, column)).toUtf8();
+    case Kind::Float: {
+        double value;
+        std::memcpy(&value, &m_values[cell], sizeof value);
+        if (number) {
+            appendFloatText(value, out);
+            return;
+        }
+        if (kind == FieldKind::Boolean) {
+            out += value != 0 ? "True" : "False";
+            return;
+        }
+        break;
+    }
+    }
+    FieldDef def;
+    def.kind = kind;
+    const QByteArray utf8 = fieldDisplayText(def, value(row, column)).toUtf8();
     out.append(utf8.constData(), size_t(utf8.size()));
 }
 
@@ -152,6 +158,13 @@ void RowBatch::reserveRows(int rows)
 {
     m_kinds.reserve(size_t(rows) * size_t(columnCount()));
     m_values.reserve(size_t(rows) * size_t(columnCount()));
+}
+
+void RowBatch::clearRows()
+{
+    m_kinds.clear();
+    m_values.clear();
+    m_text.clear();
 }
 
 void RowBatch::squeeze()

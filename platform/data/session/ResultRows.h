@@ -61,6 +61,9 @@ public:
     // the kind of its first value).
     void setColumns(std::shared_ptr<const ResultColumns> columns) { m_columns = std::move(columns); }
     void reserveRows(int rows);
+    // Drops the rows and keeps the memory, for the next part of a listing.
+    void clearRows();
+    bool hasRoom() const { return m_values.capacity() > 0; }
     // Gives back the room reserved and not used.
     void squeeze();
 
