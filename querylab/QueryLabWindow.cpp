@@ -41,6 +41,13 @@ namespace {
 constexpr int firstRows = 500;
 constexpr int moreRows = 5000;
 
+// A batch grows with the rows already read, so that a long listing reaches its end in a few
+// dozen turns of the grid rather than hundreds.
+int nextBatch(int held)
+{
+    return qBound(moreRows, held / 4, 100'000);
+}
+
 QString seconds(qint64 ns)
 {
     return QString::number(double(ns) / 1e9, 'f', ns < 10'000'000 ? 4 : 2) + QStringLiteral(" s");
@@ -86,7 +93,7 @@ QueryLabWindow::QueryLabWindow(std::unique_ptr<QuerySession> session, const QStr
     result->wantMore = [this] {
         m_fetching = true;
         btnStop->setEnabled(true);
-        m_runner->fetchMore(m_job, moreRows);
+        m_runner->fetchMore(m_job, nextBatch(result->rowCount()));
     };
 
     fillDatabaseList();
@@ -267,6 +274,7 @@ QWidget* QueryLabWindow::buildToolbar()
 void QueryLabWindow::bindKeys()
 {
     connect(edtSql, &SqlEditor::runRequested, this, &QueryLabWindow::runCurrent);
+    connect(edtSql, &SqlEditor::stopRequested, this, &QueryLabWindow::stop);
     connect(edtSql, &SqlEditor::historyBack, this, &QueryLabWindow::historyBack);
     connect(edtSql, &SqlEditor::historyForward, this, &QueryLabWindow::historyForward);
     auto key = [this](const QKeySequence& sequence, auto slot) {
@@ -506,7 +514,7 @@ void QueryLabWindow::onRows(int job, std::shared_ptr<RowBatch> rows, bool first,
         finishStatement();
     } else if (!done && m_fetchAll) {
         m_fetching = true;
-        m_runner->fetchMore(m_job, moreRows * 4);
+        m_runner->fetchMore(m_job, nextBatch(result->rowCount()) * 4);
     }
     if (done && !m_exportPath.isEmpty())
         writeCsv();
@@ -628,7 +636,7 @@ void QueryLabWindow::exportCsv()
     if (!m_fetching) {
         m_fetching = true;
         btnStop->setEnabled(true);
-        m_runner->fetchMore(m_job, moreRows * 4);
+        m_runner->fetchMore(m_job, nextBatch(result->rowCount()) * 4);
     }
 }
 

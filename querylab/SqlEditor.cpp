@@ -168,8 +168,7 @@ bool SqlEditor::event(QEvent* event)
     // The run and history keys are the window's, before the editor's own bindings.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Escape closes an open completion list before it stops a statement.
-        if (isRunKey(key) || isHistoryKey(key) || (key->key() == Qt::Key_Escape && isListActive())) {
+        if (isRunKey(key) || isHistoryKey(key) || key->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }
@@ -210,6 +209,11 @@ void SqlEditor::keyPressEvent(QKeyEvent* event)
     if (isRunKey(event)) {
         cancelList();
         emit runRequested();
+        return;
+    }
+    // Escape closes an open completion list, else it stops the running statement.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isListActive()) {
+        emit stopRequested();
         return;
     }
     if (isHistoryKey(event)) {

@@ -30,6 +30,7 @@ public:
 
 signals:
     void runRequested();
+    void stopRequested();
     void historyBack();
     void historyForward();
 

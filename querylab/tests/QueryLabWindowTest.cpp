@@ -214,6 +214,14 @@ TEST_F(QueryLabWindowTest, StopEndsALongQueryAndTheWindowKeepsAnswering)
     EXPECT_FALSE(window->btnStop->isEnabled());
     run(QStringLiteral("SELECT COUNT(*) FROM Pets"));
     EXPECT_EQ(cell(0, 0), QStringLiteral("3")) << "the connection works after a stop";
+
+    // Escape in the editor stops as well.
+    window->edtSql->setText(QStringLiteral("SELECT COUNT(*) FROM Numbers a, Numbers b, Numbers c, Numbers d"));
+    QTest::keyClick(window->edtSql, Qt::Key_F5);
+    ASSERT_TRUE(window->running());
+    QTest::keyClick(window->edtSql, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Stopped"))) << qPrintable(status());
 }
 
 TEST_F(QueryLabWindowTest, ALongListingComesInBatchesAsTheGridScrolls)
