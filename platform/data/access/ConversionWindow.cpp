@@ -53,7 +53,7 @@ void ConversionWindow::progress(const QString& file, int tablesDone, int tablesA
     m_bar->setRange(0, tablesAll > 0 ? tablesAll : 1);
     m_bar->setValue(tablesAll > 0 ? tablesDone : 0);
     m_count->setText(tablesAll > 0 ? QStringLiteral("%1 of %2 tables").arg(tablesDone).arg(tablesAll)
-                                   : QStringLiteral("Reading its list of tables…"));
+                                   : QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
