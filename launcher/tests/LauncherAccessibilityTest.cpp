@@ -197,7 +197,7 @@ TEST_F(LauncherAccessibilityTest, OnADesktopWithAssistiveTechnology)
     child.start(QStringLiteral("dbus-run-session"),
                 {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress "
-                                ">/dev/null && exec \"$0\" \"$@\""),
+                                ">/dev/null || { echo 'no accessibility bus'; exit 77; }; exec \"$0\" \"$@\""),
                  QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=LauncherWithAssistiveTechnology.*"),
                  QStringLiteral("-platform"), QStringLiteral("xcb")});
     const bool finished = child.waitForFinished(60000);
@@ -205,6 +205,9 @@ TEST_F(LauncherAccessibilityTest, OnADesktopWithAssistiveTechnology)
     xvfb.terminate();
     xvfb.waitForFinished(10000);
     ASSERT_TRUE(finished) << output.toStdString();
+    // A machine whose session bus cannot start the accessibility bus cannot judge.
+    if (child.exitCode() == 77 || output.contains(QStringLiteral("[  SKIPPED ] 2 tests")))
+        GTEST_SKIP() << "the accessibility bus did not come up:\n" << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests."))) << output.toStdString();
 }
