@@ -9,7 +9,6 @@
 #include "SchemaPanel.h"
 #include "SqlEditor.h"
 #include "SqlDialect.h"
-#include "SqlFunctionNames.h"
 #include "Exceptions.h"
 
 #include <QAction>
@@ -363,11 +362,7 @@ void QueryLabWindow::refreshSchema()
     std::vector<SchemaTable> tables;
     m_runner->call([&](QuerySession& session) { tables = readSchema(session.connection().handle()); });
     treSchema->show(tables);
-    QStringList functions;
-    for (auto it = jetsql::functionNames().cbegin(); it != jetsql::functionNames().cend(); ++it)
-        functions.append(it.value());
-    functions.sort(Qt::CaseInsensitive);
-    edtSql->setCompletionWords(functions, treSchema->names());
+    edtSql->setCompletionWords(jetFunctionNames(), treSchema->names());
 }
 
 void QueryLabWindow::refreshHistory()
@@ -550,6 +545,10 @@ void QueryLabWindow::onFailed(int job, const QString& message, int errorOffset, 
     m_exportPath.clear();
     result->endEarly();
     refreshHistory();
+    // A change that failed after its backup was taken can still be undone to it.
+    QString backup;
+    m_runner->call([&](QuerySession& session) { backup = session.backupPath(); });
+    btnUndo->setProperty("backup", backup);
     if (interrupted) {
         say(QStringLiteral("Stopped. %1 shown.").arg(count(result->rowCount(), "row", "rows")));
         log(QStringLiteral("%1 — stopped").arg(firstLine(m_current.text)));

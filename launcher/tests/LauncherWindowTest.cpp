@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,6 +166,19 @@ TEST_F(LauncherWindowTest, EnterInTheFilterBoxStartsTheOnlyMatch)
     QTest::keyClicks(window.edtFilter, QStringLiteral("clock"));
     QTest::keyClick(window.edtFilter, Qt::Key_Return);
     EXPECT_TRUE(FakeSuite::waitForFile(work(QStringLiteral("hourspeak"), QStringLiteral("started.txt"))));
+}
+
+TEST_F(LauncherWindowTest, TheQueryLabStartsFromItsOwnButtonApartFromTheGallery)
+{
+    suite.addProgram(QStringLiteral("querylab"));
+    suite.addSample(QStringLiteral("fitroster"), QStringLiteral("Health.mdb"), "members");
+    EXPECT_FALSE(visibleNames().contains(QStringLiteral("querylab"))) << "not one of the programs";
+    window.btnQueryLab->click();
+    const QString root = QFileInfo(work(QStringLiteral("fitroster"))).path();
+    ASSERT_TRUE(FakeSuite::waitForFile(root + QStringLiteral("/started.txt")));
+    EXPECT_EQ(FakeSuite::read(work(QStringLiteral("fitroster"), QStringLiteral("Health.mdb"))), "members");
+    EXPECT_TRUE(window.lblStatus->text().contains(QStringLiteral("Query Lab")));
+    EXPECT_TRUE(host.boxes().empty());
 }
 
 TEST_F(LauncherWindowTest, AProgramThatCannotStartIsReportedInABox)

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -357,6 +358,7 @@ TEST_F(QueryLabWindowTest, TheSchemaListsTablesColumnsKeysAndIndexesAndGivesName
     EXPECT_EQ(window->edtSql->text(), QStringLiteral("SELECT Name FROM Pets"));
     EXPECT_TRUE(window->edtSql->completionWords().contains(QStringLiteral("Born")));
     EXPECT_TRUE(window->edtSql->completionWords().contains(QStringLiteral("SELECT")));
+    EXPECT_TRUE(window->edtSql->completionWords().contains(QStringLiteral("DateDiff"))) << "the dialect's functions";
 }
 
 TEST_F(QueryLabWindowTest, TheTranslationShowsWhatTheDialectMakes)
@@ -386,6 +388,23 @@ TEST_F(QueryLabWindowTest, OpenAsksForAFileAndEveryControlHasAnAccessibleName)
             EXPECT_FALSE(w->accessibleName().isEmpty()) << qPrintable(w->metaObject()->className()) << " "
                                                         << qPrintable(w->objectName());
     }
+}
+
+TEST_F(QueryLabWindowTest, AnAccessFileIsConvertedWithItsReportInTheMessages)
+{
+    const QString fixture = QStringLiteral(LESSON_ACCESS_FIXTURES "/DateTestDatabase.mdb");
+    if (!QFile::exists(fixture))
+        GTEST_SKIP() << "no Access fixture at " << qPrintable(fixture);
+    const QString copy = QDir(work->path()).filePath(QStringLiteral("petshop/Dates.mdb"));
+    ASSERT_TRUE(QFile::copy(fixture, copy));
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
+    chooser.answers = {copy};
+    window->btnOpen->click();
+    EXPECT_EQ(window->tabOutput->currentWidget(), window->memMessages) << "the report is shown";
+    EXPECT_GT(window->memMessages->toPlainText().count(u'\n'), 1) << qPrintable(window->memMessages->toPlainText());
+    EXPECT_GT(window->treSchema->topLevelItemCount(), 0);
+    EXPECT_TRUE(QFile::exists(QDir(work->path()).filePath(QStringLiteral("petshop/Dates.access.mdb"))))
+        << "the original is kept";
 }
 
 } // namespace
