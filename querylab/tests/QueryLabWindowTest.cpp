@@ -390,6 +390,22 @@ TEST_F(QueryLabWindowTest, OpenAsksForAFileAndEveryControlHasAnAccessibleName)
     }
 }
 
+TEST_F(QueryLabWindowTest, TheKeyboardLeavesTheEditorForEveryPane)
+{
+    window->activateWindow();
+    window->edtSql->setFocus();
+    QTest::keyClick(window->edtSql, Qt::Key_F6);
+    EXPECT_TRUE(window->grdResult->hasFocus()) << "F6 goes on to the output";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(window->treSchema->hasFocus()) << "then to the tables";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(window->edtSql->hasFocus()) << "and back to the editor";
+    QTest::keyClick(window->edtSql, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(window->treSchema->hasFocus()) << "Alt+T: the tables";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(window->cmbDatabase->hasFocus()) << "Alt+D: the database list";
+}
+
 TEST_F(QueryLabWindowTest, AnAccessFileIsConvertedWithItsReportInTheMessages)
 {
     const QString fixture = QStringLiteral(LESSON_ACCESS_FIXTURES "/DateTestDatabase.mdb");
