@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,16 +49,26 @@ public:
     }
     void flush()
     {
-        if (!m_buffer.empty())
-            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
+        if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+            noteFailure();
         m_buffer.clear();
-        std::fflush(m_file);
+        if (std::fflush(m_file) != 0)
+            noteFailure();
     }
+    // Why the output could not be written (a full disk); empty when it could.
+    const QString& failure() const { return m_failure; }
 
 private:
+    void noteFailure()
+    {
+        if (m_failure.isEmpty())
+            m_failure = QString::fromLocal8Bit(std::strerror(errno));
+    }
+
     static constexpr size_t kChunk = 1 << 16;
     std::FILE* m_file;
     std::string m_buffer;
+    QString m_failure;
 };
 
 // A CSV field: quoted when it holds a comma, a quote or a line break, or is an empty text
@@ -142,6 +154,16 @@ private:
         return false;
     }
 
+    // Rows that cannot be written end the listing.
+    bool outputFailed(QString* error)
+    {
+        if (m_out.failure().isEmpty())
+            return false;
+        m_session.finish();
+        *error = QStringLiteral("The output cannot be written: %1").arg(m_out.failure());
+        return true;
+    }
+
     bool printCsv(QString* error)
     {
         std::string& out = m_out.buffer();
@@ -170,6 +192,8 @@ private:
                 return fail(part, error);
             if (part.atEnd)
                 return true;
+            if (outputFailed(error))
+                return false;
             reuse = std::move(part.rows);
         }
     }
@@ -227,6 +251,8 @@ private:
             printRows(rows);
         head.clear();
         while (last.ok && !last.atEnd) {
+            if (outputFailed(error))
+                return false;
             last = m_session.fetch(4096);
             printRows(last.rows);
         }
@@ -378,6 +404,12 @@ int runSqlCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, s
         }
     }
     output.flush();
+    // Rows that never reached the file are no success: a script must not take a CSV file
+    // cut short by a full disk for the whole listing.
+    if (!output.failure().isEmpty()) {
+        std::fprintf(err, "lessondesk-sql: the output cannot be written: %s\n", output.failure().toLocal8Bit().constData());
+        return 1;
+    }
     if (number == 0) {
         std::fputs("lessondesk-sql: no statement given\n", err);
         return 2;

@@ -61,9 +61,12 @@ QStringList csvRecord(const QString& text, qsizetype& at, QList<bool>* quoted = 
 
 } // namespace
 
-SqlToolRun runSqlTool(const QStringList& arguments, const QByteArray& input, const QStringList& environment)
+SqlToolRun runSqlTool(const QStringList& arguments, const QByteArray& input, const QStringList& environment,
+                      const QString& outputFile)
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : environment)
         env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));

@@ -26,9 +26,10 @@ struct SqlToolRun {
 };
 
 // Runs lessondesk-sql with these arguments, `input` on its standard input. `environment`
-// entries ("NAME=value") are added to the test's own environment.
+// entries ("NAME=value") are added to the test's own environment. With `outputFile`, the
+// standard output goes there instead.
 SqlToolRun runSqlTool(const QStringList& arguments, const QByteArray& input = {},
-                      const QStringList& environment = {});
+                      const QStringList& environment = {}, const QString& outputFile = {});
 
 // A database made for a test from an SQL script (run by SQLite itself, past the dialect),
 // in a temporary folder removed with it.

@@ -189,3 +189,36 @@ TEST(SqlCommandTest, AnAccessFileIsConvertedAsAProgramConvertsIt)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Dates.access.mdb"))) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("/Dates.access.mdb")));
 }
+
+// Rows that never reach the file are no success: a full disk ends the run with 1.
+TEST(SqlCommandTest, OutputThatCannotBeWrittenIsAFailure)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const SqlToolDatabase db("CREATE TABLE t (x INTEGER);"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000)"
+                             "INSERT INTO t SELECT i FROM n;");
+    for (const QStringList& options : {QStringList{}, QStringList{QStringLiteral("--csv")}}) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const SqlToolRun run = runSqlTool(options + QStringList{db.path(), QStringLiteral("SELECT * FROM t")}, {}, {},
+                                          QStringLiteral("/dev/full"));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("cannot be written"))) << run.err.toStdString();
+    }
+}
+
+// A long listing is aligned by its first thousand rows and printed as it is read: a wider
+// value further down widens its own line only.
+TEST(SqlCommandTest, ALongListingIsPrintedWhole)
+{
+    const SqlToolDatabase db("CREATE TABLE t (id INTEGER, name TEXT);"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500)"
+                             "INSERT INTO t SELECT i, CASE WHEN i = 2400 THEN 'a much wider name' ELSE 'n' || i END FROM n;");
+    const SqlToolRun run = db.run({QStringLiteral("SELECT id, name FROM t ORDER BY id")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList printed = lines(run.out);
+    ASSERT_EQ(printed.size(), 2 + 2500 + 1);
+    EXPECT_EQ(printed[2], QStringLiteral("   1 | n1"));
+    EXPECT_EQ(printed[2 + 2399], QStringLiteral("2400 | a much wider name"));
+    EXPECT_EQ(printed.last(), QStringLiteral("(2500 row(s))"));
+}
