@@ -71,8 +71,18 @@ void QuerySession::open(const QString& path)
         if (const std::optional<accessdb::ConversionReport> report = accessdb::convertInPlace(full))
             m_report = accessdb::describe(*report);
     }
+    // The full path as it is; in quotes it does not hold itself when it holds a ';' or ends
+    // in a blank, which the connection string would cut.
+    QString source = full;
+    if (full.contains(u';') || full.endsWith(u' ')) {
+        if (full.contains(u'"') && full.contains(u'\''))
+            throw EOleException(QStringLiteral("Could not open file '%1': its name holds a ';' and both kinds of quotes.")
+                                    .arg(QDir::toNativeSeparators(full)));
+        const QChar quote = full.contains(u'"') ? u'\'' : u'"';
+        source = quote + full + quote;
+    }
     m_connection->setConnectionString(
-        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\";Mode=ReadWrite").arg(full));
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=ReadWrite").arg(source));
     m_connection->setLoginPrompt(false);
     m_connection->Open();
     m_path = full;

@@ -387,6 +387,22 @@ TEST(QuerySessionOpenTest, AMissingFileOrOneThatIsNoDatabaseIsRefusedClearly)
     EXPECT_FALSE(session.run(QStringLiteral("SELECT 1")).ok);
 }
 
+TEST(QuerySessionOpenTest, AFileNameWithSemicolonsAndQuotesOpens)
+{
+    TempWorkDir work;
+    for (const char* name : {"a;b.mdb", "Anna's \"best\" (1).mdb", "Zoë's;.mdb", "ends in a blank.mdb "}) {
+        SCOPED_TRACE(name);
+        const QString path = work.filePath(QString::fromUtf8(name));
+        makeDatabase(path, "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (5);");
+        QuerySession session;
+        session.open(path);
+        ResultRows rows;
+        ASSERT_TRUE(session.runToEnd(QStringLiteral("SELECT x FROM t"), &rows).ok);
+        EXPECT_EQ(rows.text(0, 0), QStringLiteral("5"));
+        EXPECT_EQ(session.databasePath(), path);
+    }
+}
+
 TEST(QuerySessionOpenTest, AnAccessFileIsConvertedAndTheReportKept)
 {
     const QString fixture = QDir(QStringLiteral(LESSON_ACCESS_FIXTURES)).filePath(QStringLiteral("DateTestDatabase.mdb"));
