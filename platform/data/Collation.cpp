@@ -175,7 +175,8 @@ char32_t foldCase(char32_t c)
 
 constexpr size_t nowhere = size_t(-1);
 
-// The characters of a UTF-8 text, their case folded if asked; a malformed byte reads as U+FFFD.
+// The characters of a UTF-8 text, their case folded if asked. Each malformed byte reads as a
+// value of its own past the last code point, so that it matches only the same byte.
 void decode(const char* text, int bytes, std::vector<char32_t>& out, bool fold)
 {
     out.clear();
@@ -187,10 +188,15 @@ void decode(const char* text, int bytes, std::vector<char32_t>& out, bool fold)
             out.push_back(fold && c >= 'A' && c <= 'Z' ? c + 32 : c);
             continue;
         }
+        const int start = i;
         UChar32 c;
         U8_NEXT(s, i, bytes, c);
-        const char32_t read = c < 0 ? char32_t(0xFFFD) : char32_t(c);
-        out.push_back(fold ? foldCase(read) : read);
+        if (c < 0) {
+            for (int k = start; k < i; ++k)
+                out.push_back(char32_t(0x110000 + s[k]));
+            continue;
+        }
+        out.push_back(fold ? foldCase(char32_t(c)) : char32_t(c));
     }
 }
 

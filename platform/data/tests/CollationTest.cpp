@@ -243,6 +243,8 @@ TEST_F(FoldingTest, MalformedBytesAndControlCharactersCount)
     EXPECT_EQ(rows(), QStringList{QStringLiteral("5")});
     open(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Name FROM odd)"));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("5")});
+    open(QStringLiteral("SELECT COUNT(*) FROM odd AS a, odd AS b WHERE a.Name LIKE b.Name"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("5")});
 }
 
 // A table's sort breaks ties as ORDER BY does, by the exact texts, not by stored order.
