@@ -1,11 +1,11 @@
 #include "Layout.h"
 
 #include "Catalog.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -114,11 +114,9 @@ void Layout::rememberWorkRoot() const
     // Remembering is a convenience: the folder is found again without it, so a configuration
     // folder that cannot be written costs nothing.
     QDir().mkpath(QFileInfo(workRootMemory).absolutePath());
-    QSaveFile file(workRootMemory);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(workRoot.toUtf8() + '\n');
+    SafeFileWriter file(workRootMemory);
+    if (file.open() && file.write(workRoot.toUtf8() + '\n'))
         file.commit();
-    }
 }
 
 QString Layout::executable(const ProgramInfo& program) const

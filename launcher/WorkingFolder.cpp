@@ -1,6 +1,7 @@
 #include "WorkingFolder.h"
 
 #include "DatabaseFiles.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,10 +31,11 @@ QStringList WorkingFolder::sampleNames() const
 bool WorkingFolder::copySample(const QString& name, QString* error) const
 {
     const QString target = m_path + QLatin1Char('/') + name;
-    // QFile::copy writes a temporary file and renames it, so an interrupted copy never
-    // leaves half a file that would later pass for the user's.
-    if (!QFile::copy(m_samplesDir + QLatin1Char('/') + name, target)) {
-        *error = QStringLiteral("Cannot copy the sample file %1 into %2").arg(name, m_path);
+    // The copy is written beside its place, synced and renamed, so an interrupted copy or a
+    // full disk never leaves half a file that would later pass for the user's.
+    const SafeCopy copy = copyFileSafely(m_samplesDir + QLatin1Char('/') + name, target);
+    if (!copy.copied) {
+        *error = QStringLiteral("Cannot copy the sample file %1 into %2: %3").arg(name, m_path, copy.errorString);
         return false;
     }
     // The installed samples are read only; the user's copy is theirs to change.
