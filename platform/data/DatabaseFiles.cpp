@@ -398,20 +398,26 @@ bool copyDatabase(const QString& from, const QString& to, QString* error)
         return copyAsTheyLie(from, to, error);
 
     Connection connection;
-    bool locked = openExisting(connection, from, true) && connection.exec("BEGIN")
-                  && connection.exec("SELECT count(*) FROM sqlite_schema");
-    if (!locked) {
+    auto lock = [&](bool write) {
+        return openExisting(connection, from, write) && connection.exec("BEGIN")
+               && connection.exec("SELECT count(*) FROM sqlite_schema");
+    };
+    // Another program's change already going into the file holds its lock past the wait.
+    auto busy = [&] {
+        if (!connection.db || (sqlite3_extended_errcode(connection.db) & 0xff) != SQLITE_BUSY)
+            return false;
+        *error = QStringLiteral("Cannot copy '%1': another program is writing to it").arg(shown(from));
+        return true;
+    };
+    if (!lock(true)) {
+        if (busy())
+            return false;
         // A file or folder this user cannot write: a hot journal stays, and goes with it.
         sqlite3_close_v2(connection.db);
         connection.db = nullptr;
-        locked = openExisting(connection, from, false) && connection.exec("BEGIN")
-                 && connection.exec("SELECT count(*) FROM sqlite_schema");
-        if (!locked) {
-            const int code = connection.db ? sqlite3_extended_errcode(connection.db) : SQLITE_NOMEM;
-            if (code == SQLITE_BUSY) {
-                *error = QStringLiteral("Cannot copy '%1': another program is writing to it").arg(shown(from));
+        if (!lock(false)) {
+            if (busy())
                 return false;
-            }
             sqlite3_close_v2(connection.db);
             connection.db = nullptr;
             return copyAsTheyLie(from, to, error);

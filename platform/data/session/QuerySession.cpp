@@ -14,6 +14,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+
 namespace querysession {
 
 namespace {

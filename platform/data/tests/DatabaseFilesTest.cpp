@@ -317,3 +317,61 @@ TEST_F(DatabaseFilesTest, ABackupFolderNameIsDatedAndNeverTaken)
     ASSERT_TRUE(QDir().mkpath(first));
     EXPECT_EQ(freshBackupFolder(work.path(), now), first + QStringLiteral(" (2)"));
 }
+
+// Another program in the middle of a change: a change still in its memory leaves the file as
+// last committed, and the copy is that; a change already spilling into the file holds the
+// file's lock, and the copy is refused with a clear message rather than taken half-written.
+TEST_F(DatabaseFilesTest, ACopyWhileAnotherProgramWritesIsTheCommittedStateOrRefused)
+{
+    struct Case {
+        const char* name;
+        const char* change;
+        bool copied;
+    } cases[] = {
+        {"a change held in memory", "BEGIN IMMEDIATE; UPDATE members SET name = name || 'x' WHERE id <= 5;", true},
+        {"a change spilling into the file",
+         "PRAGMA cache_size = 10; BEGIN; UPDATE members SET name = name || ' with a much longer name, x';", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ready[2], release[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(release[1]);
+            sqlite3* handle = nullptr;
+            sqlite3_open(QFile::encodeName(db).constData(), &handle);
+            char byte = sqlite3_exec(handle, c.change, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(handle);
+            ::_exit(0);
+        }
+        ::close(release[0]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        const QString copy = work.filePath(QStringLiteral("Copy.mdb"));
+        QString error;
+        const bool copied = copyDatabase(db, copy, &error);
+        ::close(release[1]);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_TRUE(started);
+        ASSERT_EQ(byte, 'y');
+        EXPECT_EQ(copied, c.copied) << error.toStdString();
+        if (copied) {
+            EXPECT_EQ(companionsLeft(copy), QString());
+            EXPECT_EQ(readMembers(copy), whole);
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("another program is writing"))) << error.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        }
+        for (const QString& file : presentFiles(copy))
+            QFile::remove(file);
+        EXPECT_EQ(readMembers(db), whole);
+    }
+}
