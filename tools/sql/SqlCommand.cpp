@@ -339,8 +339,13 @@ int runSqlCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, s
     std::vector<Source> sources;
     for (int i = 0; i < statements.size(); ++i)
         sources.push_back({statements[i], QString()});
-    if (statements.isEmpty())
-        sources.push_back({QString::fromUtf8(readAll(in)), QStringLiteral("standard input")});
+    if (statements.isEmpty()) {
+        QByteArray input = readAll(in);
+        // A script saved by an editor that marks UTF-8 at its start.
+        if (input.startsWith("\xEF\xBB\xBF"))
+            input.remove(0, 3);
+        sources.push_back({QString::fromUtf8(input), QStringLiteral("standard input")});
+    }
 
     QuerySession session;
     // A teacher's script runs the same statements again and again: no backup folder each

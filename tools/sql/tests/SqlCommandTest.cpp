@@ -61,7 +61,7 @@ TEST(SqlCommandTest, StatementsFromStandardInputRunInOrderAndChangesAreCounted)
     const QByteArray input = "UPDATE Members SET Fee = 100 WHERE Fee IS NOT NULL;\n"
                              "INSERT INTO Members (MemberName) VALUES ('semi;colon');\n"
                              "SELECT COUNT(*) AS n, SUM(Fee) AS total FROM Members;\n";
-    const SqlToolRun table = runSqlTool({db.path()}, input);
+    const SqlToolRun table = runSqlTool({db.path()}, "\xEF\xBB\xBF" + input);   // a script marked as UTF-8
     ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
     EXPECT_EQ(lines(table.out), (QStringList{QStringLiteral("2 row(s) changed"), QString(),
                                              QStringLiteral("1 row(s) changed"), QString(),
