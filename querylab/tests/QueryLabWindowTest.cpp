@@ -372,12 +372,17 @@ TEST_F(QueryLabWindowTest, TheTranslationShowsWhatTheDialectMakes)
 
 TEST_F(QueryLabWindowTest, OpenAsksForAFileAndEveryControlHasAnAccessibleName)
 {
+    // The list holds the course databases, not an Access original kept beside its conversion.
+    QFile::copy(database, QDir(work->path()).filePath(QStringLiteral("petshop/Pets.access.mdb")));
+
     const QString other = QDir(work->path()).filePath(QStringLiteral("Other.sqlite"));
     exec(other, "CREATE TABLE Solo (X INTEGER)");
     chooser.answers = {other};
     window->btnOpen->click();
     EXPECT_EQ(window->treSchema->topLevelItem(0)->text(0), QStringLiteral("Solo"));
     EXPECT_EQ(window->cmbDatabase->currentData().toString(), other);
+    EXPECT_GT(window->cmbDatabase->findText(QStringLiteral("Pets.mdb (petshop)")), 0);
+    EXPECT_LT(window->cmbDatabase->findText(QStringLiteral("Pets.access.mdb (petshop)")), 0);
 
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)
