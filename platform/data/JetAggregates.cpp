@@ -1,6 +1,7 @@
 #include "JetValues.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace jetfn;
 
@@ -18,9 +19,21 @@ struct Spread {
     bool failed;
 };
 
+// SQLite's aggregate memory is aligned for 8 bytes only, and long double needs 16: the
+// Spread sits at the first well-aligned place in a block a little larger than itself. The
+// block comes zeroed and at the same address each time, so the place is found again.
+Spread* spreadOf(sqlite3_context* ctx, bool make)
+{
+    void* raw = sqlite3_aggregate_context(ctx, make ? int(sizeof(Spread) + alignof(Spread)) : 0);
+    if (!raw)
+        return nullptr;
+    const auto align = std::uintptr_t(alignof(Spread));
+    return reinterpret_cast<Spread*>((reinterpret_cast<std::uintptr_t>(raw) + align - 1) & ~(align - 1));
+}
+
 void spreadStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, sizeof(Spread)));
+    auto* s = spreadOf(ctx, true);
     if (!s)
         return sqlite3_result_error_nomem(ctx);
     if (s->failed || sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -38,7 +51,7 @@ void spreadStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 template <bool Sample, bool Root>
 void spreadFinal(sqlite3_context* ctx)
 {
-    auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, 0));
+    auto* s = spreadOf(ctx, false);
     if (s && s->failed)
         return sqlite3_result_error(ctx, typeMismatch, -1);
     const sqlite3_int64 needed = Sample ? 2 : 1;
