@@ -1,6 +1,7 @@
 #include "CourseDatabases.h"
 #include "DialogHost.h"
 #include "Display.h"
+#include "Display.h"
 #include "FormatSettings.h"
 #include "QuerySession.h"
 #include "QueryLabWindow.h"
