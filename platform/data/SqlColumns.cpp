@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,52 @@ QString indexInTextOrder(sqlite3* db, const QString& sqliteText)
         part = c.captured(1) + QStringLiteral(" COLLATE ") + QLatin1String(jetCollationName) + c.captured(2);
     }
     return m.captured(1) + m.captured(2) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + u')' + m.captured(4);
+}
+
+namespace {
+
+// The arguments of a call that spans the whole operand ("f(a, b)"); false for anything else.
+bool callArguments(const QString& operand, qsizetype open, QStringList& arguments)
+{
+    if (open < 0 || !operand.endsWith(u')'))
+        return false;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open; i < operand.size(); ++i) {
+        const QChar c = operand[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0 && i + 1 != operand.size()) {
+            return false;
+        }
+    }
+    arguments = topLevelParts(operand.mid(open + 1, operand.size() - open - 2));
+    return true;
+}
+
+} // namespace
+
+bool isDateValued(const QString& operand, const StatementColumns* columns)
+{
+    const QString value = operand.trimmed();
+    if (columns && columns->classOf(value) == ColumnClass::Date)
+        return true;
+    static const QRegularExpression call(QStringLiteral("^(jet_(?:now|date|cdate|dateadd|dateserial|datevalue|plus|minus))\\s*\\("));
+    const QRegularExpressionMatch m = call.match(value);
+    QStringList arguments;
+    if (!m.hasMatch() || !callArguments(value, m.capturedEnd() - 1, arguments))
+        return false;
+    const QString name = m.captured(1);
+    if (name != QLatin1String("jet_plus") && name != QLatin1String("jet_minus"))
+        return true;
+    // Days added to a date, or taken from one: jet_date_text leaves a number of days as it is.
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&](const QString& a) { return isDateValued(a, columns); });
 }
 
 QString dateText(const QString& operand)

@@ -53,6 +53,9 @@ QString translateWithColumns(const QString& statement, const StatementColumns& c
 QString yesNoValue(const QString& operand);
 // A date as "&" joins it: in the short date format (jet_date_text).
 QString dateText(const QString& operand);
+// Whether a translated operand gives a date: a date column, a call of a function that makes
+// one (Date(), Now(), DateAdd(...), ...), or days added to or taken from such a value.
+bool isDateValued(const QString& operand, const StatementColumns* columns);
 // Numbers and dates compare as stored.
 inline bool comparesAsStored(ColumnClass kind)
 {

@@ -385,13 +385,14 @@ private:
             const QString value = arithmeticTerm(term, *statement);
             return pendingOp.isNull() ? value : combine(chain, pendingOp, value);
         }
-        // An operand of "&": a date, from a #date# literal or a date column, joins in the short
-        // date format, as the engine turns a date into text.
+        // An operand of "&": a date, from a #date# literal, a date column, a function that
+        // makes a date or days added to one, joins in the short date format, as the engine
+        // turns a date into text.
         QString joinOperand() const
         {
             const QString value = additiveValue();
-            const bool date = pendingOp.isNull() && term.size() == 1
-                              && (termIsDate || classOf(term[0]) == ColumnClass::Date);
+            const bool date = (pendingOp.isNull() && term.size() == 1 && (termIsDate || isDateValued(term[0], columns)))
+                              || (!pendingOp.isNull() && isDateValued(value, columns));
             return date ? dateText(value) : value;
         }
         void concat()

@@ -269,6 +269,9 @@ TEST_F(FoldingTest, ADateJoinsInTheShortDateFormat)
 {
     open(QStringLiteral("SELECT #2020/01/31# & '', 'on ' & Born, Born & '', '2020-01-31' & '' FROM names WHERE Name = 'Elan'"));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("2020/01/31|on 2001/02/03|2001/02/03|2020-01-31")});
+    open(QStringLiteral("SELECT DateSerial(2020, 1, 31) & '', Born + 1 & '', Born - #2001/01/03# & '', "
+                        "LEFT(Born, 4) & '' FROM names WHERE Name = 'Elan'"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("2020/01/31|2001/02/04|31|2001")});
 }
 
 } // namespace
