@@ -2,6 +2,7 @@
 
 #include "CourseDatabases.h"
 #include "DialogHost.h"
+#include "Failure.h"
 #include "FileChooser.h"
 #include "QueryRunner.h"
 #include "ResultModel.h"
@@ -64,6 +65,14 @@ QString firstLine(const QString& statement)
     return line.size() > 70 ? line.left(67) + QStringLiteral("…") : line;
 }
 
+// A handler whose failure, should one escape it, ends in the error box like any program's,
+// and the window goes on.
+template <class Window, class Handler>
+auto guarded(Window* window, Handler handler)
+{
+    return [window, handler] { runHandler([&] { (window->*handler)(); }); };
+}
+
 QPushButton* button(QWidget* parent, const QString& caption, const char* name, const QString& accessible)
 {
     auto* b = new QPushButton(caption, parent);
@@ -84,9 +93,13 @@ QueryLabWindow::QueryLabWindow(std::unique_ptr<QuerySession> session, const QStr
     bindKeys();
 
     QueryRunner::Callbacks callbacks;
-    callbacks.rows = [this](int job, QueryRunner::Batch rows, bool first, bool done, qint64 ns) { onRows(job, std::move(rows), first, done, ns); };
-    callbacks.changed = [this](int job, const RunResult& result) { onChanged(job, result); };
-    callbacks.failed = [this](int job, const QString& message, int offset, bool interrupted) { onFailed(job, message, offset, interrupted); };
+    callbacks.rows = [this](int job, QueryRunner::Batch rows, bool first, bool done, qint64 ns) {
+        runHandler([&] { onRows(job, std::move(rows), first, done, ns); });
+    };
+    callbacks.changed = [this](int job, const RunResult& result) { runHandler([&] { onChanged(job, result); }); };
+    callbacks.failed = [this](int job, const QString& message, int offset, bool interrupted) {
+        runHandler([&] { onFailed(job, message, offset, interrupted); });
+    };
     session->setHistoryEnabled(true);
     m_runner = new QueryRunner(std::move(session), callbacks, this);
     result->wantMore = [this] {
@@ -137,7 +150,7 @@ void QueryLabWindow::buildControls()
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     grdResult->addAction(copy);
-    connect(copy, &QAction::triggered, this, &QueryLabWindow::copyCells);
+    connect(copy, &QAction::triggered, this, guarded(this, &QueryLabWindow::copyCells));
 
     memMessages = new QPlainTextEdit(this);
     memMessages->setObjectName(QStringLiteral("memMessages"));
@@ -251,13 +264,13 @@ QWidget* QueryLabWindow::buildToolbar()
     row->addWidget(btnExport);
     row->addWidget(btnUndo);
 
-    connect(cmbDatabase, &QComboBox::activated, this, &QueryLabWindow::databaseChosen);
-    connect(btnOpen, &QPushButton::clicked, this, &QueryLabWindow::chooseFile);
-    connect(btnRun, &QPushButton::clicked, this, &QueryLabWindow::runCurrent);
-    connect(btnRunAll, &QPushButton::clicked, this, &QueryLabWindow::runAll);
-    connect(btnStop, &QPushButton::clicked, this, &QueryLabWindow::stop);
-    connect(btnExport, &QPushButton::clicked, this, &QueryLabWindow::exportCsv);
-    connect(btnUndo, &QPushButton::clicked, this, &QueryLabWindow::undoChanges);
+    connect(cmbDatabase, &QComboBox::activated, this, [this](int index) { runHandler([&] { databaseChosen(index); }); });
+    connect(btnOpen, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::chooseFile));
+    connect(btnRun, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::runCurrent));
+    connect(btnRunAll, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::runAll));
+    connect(btnStop, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::stop));
+    connect(btnExport, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::exportCsv));
+    connect(btnUndo, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::undoChanges));
     connect(chkTranslation, &QCheckBox::toggled, this, [this](bool on) {
         memTranslation->setVisible(on);
         // While a statement runs the runner is busy: its translation, made before it started,
@@ -272,19 +285,19 @@ QWidget* QueryLabWindow::buildToolbar()
 
 void QueryLabWindow::bindKeys()
 {
-    connect(edtSql, &SqlEditor::runRequested, this, &QueryLabWindow::runCurrent);
-    connect(edtSql, &SqlEditor::stopRequested, this, &QueryLabWindow::stop);
-    connect(edtSql, &SqlEditor::historyBack, this, &QueryLabWindow::historyBack);
-    connect(edtSql, &SqlEditor::historyForward, this, &QueryLabWindow::historyForward);
+    connect(edtSql, &SqlEditor::runRequested, this, guarded(this, &QueryLabWindow::runCurrent));
+    connect(edtSql, &SqlEditor::stopRequested, this, guarded(this, &QueryLabWindow::stop));
+    connect(edtSql, &SqlEditor::historyBack, this, guarded(this, &QueryLabWindow::historyBack));
+    connect(edtSql, &SqlEditor::historyForward, this, guarded(this, &QueryLabWindow::historyForward));
     auto key = [this](const QKeySequence& sequence, auto slot) {
         auto* shortcut = new QShortcut(sequence, this);
         connect(shortcut, &QShortcut::activated, this, slot);
     };
-    key(QKeySequence(Qt::Key_F5), &QueryLabWindow::runCurrent);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Return), &QueryLabWindow::runCurrent);
-    key(QKeySequence(Qt::SHIFT | Qt::Key_F5), &QueryLabWindow::runAll);
-    key(QKeySequence::Open, &QueryLabWindow::chooseFile);
-    key(QKeySequence(Qt::Key_Escape), &QueryLabWindow::stop);
+    key(QKeySequence(Qt::Key_F5), guarded(this, &QueryLabWindow::runCurrent));
+    key(QKeySequence(Qt::CTRL | Qt::Key_Return), guarded(this, &QueryLabWindow::runCurrent));
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F5), guarded(this, &QueryLabWindow::runAll));
+    key(QKeySequence::Open, guarded(this, &QueryLabWindow::chooseFile));
+    key(QKeySequence(Qt::Key_Escape), guarded(this, &QueryLabWindow::stop));
     // F6 moves between the panes: editor, output, tables.
     key(QKeySequence(Qt::Key_F6), [this] {
         QWidget* order[] = {edtSql, tabOutput->currentWidget(), treSchema};
