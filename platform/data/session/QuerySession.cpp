@@ -207,10 +207,16 @@ RunResult QuerySession::run(const QString& statement)
 
     const int columnCount = sqlite3_column_count(prepared);
     if (columnCount > 0) {
+        // A computed column without a name of its own is named by its text as the learner
+        // wrote it ("Year(JoinDate)"), not as the dialect translated it.
+        const std::vector<SelectItem> items = selectItems(statement);
+        const bool itemsMatch = int(items.size()) == columnCount;
         auto columns = std::make_shared<ResultColumns>();
         for (int c = 0; c < columnCount; ++c) {
             ResultColumn column;
             column.name = QString::fromUtf8(sqlite3_column_name(prepared, c));
+            if (itemsMatch && !items[size_t(c)].named && !sqlite3_column_origin_name(prepared, c))
+                column.name = items[size_t(c)].text;
             column.kindKnown = fieldKindOfDeclaredType(sqlite3_column_decltype(prepared, c), column.kind);
             columns->push_back(column);
         }

@@ -230,6 +230,63 @@ int errorOffset(const QString& statement, const QString& message)
     }
 }
 
+std::vector<SelectItem> selectItems(const QString& statement)
+{
+    std::vector<Piece> all;
+    for (const Piece& p : pieces(statement))
+        if (meaningful(p))
+            all.push_back(p);
+    if (all.empty() || !isWord(all[0], "SELECT"))
+        return {};
+    size_t k = 1;
+    while (k < all.size() && (isWord(all[k], "DISTINCT") || isWord(all[k], "DISTINCTROW") || isWord(all[k], "ALL")))
+        ++k;
+    if (k < all.size() && isWord(all[k], "TOP")) {
+        k += 2;   // TOP and its number
+        if (k < all.size() && isWord(all[k], "PERCENT"))
+            ++k;
+    }
+    std::vector<SelectItem> items;
+    int depth = 0;
+    size_t first = k;
+    auto close = [&](size_t end) {   // the item of pieces [first, end)
+        if (end <= first)
+            return false;
+        SelectItem item;
+        item.text = statement.mid(all[first].start, all[end - 1].end - all[first].start);
+        const QChar last = statement[all[end - 1].start];
+        if (end - first == 1 && last == u'*')
+            return false;
+        if (end - first >= 2 && last == u'*' && statement[all[end - 2].start] == u'.')
+            return false;
+        int inner = 0;   // an AS inside parentheses is a subquery's own
+        for (size_t j = first; j < end; ++j) {
+            inner += all[j].kind == Piece::Open ? 1 : all[j].kind == Piece::Close ? -1 : 0;
+            item.named = item.named || (inner == 0 && isWord(all[j], "AS"));
+        }
+        items.push_back(item);
+        return true;
+    };
+    for (; k < all.size(); ++k) {
+        const Piece& p = all[k];
+        if (p.kind == Piece::Open) {
+            ++depth;
+        } else if (p.kind == Piece::Close) {
+            --depth;
+        } else if (depth == 0 && p.kind == Piece::Other && statement[p.start] == u',') {
+            if (!close(k))
+                return {};
+            first = k + 1;
+        } else if (depth == 0 && (isWord(p, "FROM") || isWord(p, "INTO") || isWord(p, "UNION") || isWord(p, "WHERE")
+                                  || isWord(p, "ORDER") || isWord(p, "GROUP") || isWord(p, "HAVING"))) {
+            break;
+        }
+    }
+    if (!close(k))
+        return {};
+    return items;
+}
+
 QString wholeTableChange(const QString& statement)
 {
     std::vector<Piece> all;

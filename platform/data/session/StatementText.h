@@ -42,6 +42,15 @@ TextPlace placeOf(const QString& text, int offset);
 // message quotes nothing the statement holds, or quotes the whole statement.
 int errorOffset(const QString& statement, const QString& message);
 
+// The items of a listing's column list as written ("Year(JoinDate)", "Name AS [Who]"), for a
+// statement that begins with SELECT (past DISTINCT, TOP n [PERCENT]); each with whether it
+// names itself with AS. Empty for any other statement, or when an item is "*" or "t.*".
+struct SelectItem {
+    QString text;
+    bool named = false;
+};
+std::vector<SelectItem> selectItems(const QString& statement);
+
 // An UPDATE or DELETE without a WHERE of its own: the table it changes, as written; empty for
 // any other statement.
 QString wholeTableChange(const QString& statement);

@@ -119,6 +119,20 @@ TEST_F(QuerySessionTest, ColumnsAreNamedAsTheStatementNamesThemAndComputedOnesTa
     EXPECT_EQ(shown(rows), (QStringList{QStringLiteral("Cara|<null>|3"), QStringLiteral("Ben|180|2")}));
 }
 
+TEST_F(QuerySessionTest, AComputedColumnWithoutANameIsNamedByItsTextAsWritten)
+{
+    ResultRows rows;
+    const RunResult result = session.runToEnd(
+        QStringLiteral("SELECT MemberName, Year(JoinDate), MemberName & '!' AS Shout, Members.ID FROM Members WHERE ID = 1"), &rows);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QStringList names;
+    for (const ResultColumn& column : session.columns())
+        names << column.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("MemberName"), QStringLiteral("Year(JoinDate)"), QStringLiteral("Shout"),
+                                  QStringLiteral("ID")}));
+    EXPECT_EQ(shown(rows), QStringList{QStringLiteral("Anna|2019|Anna!|1")});
+}
+
 TEST_F(QuerySessionTest, TheTranslationIsTheDialectsOwn)
 {
     const RunResult result = session.runToEnd(QStringLiteral("SELECT MemberName & '!' FROM Members WHERE JoinDate < #2020/01/01#"));

@@ -147,3 +147,30 @@ TEST(StatementTextTest, UpdatesAndDeletesWithoutWhereAreFoundWithTheirTable)
         EXPECT_EQ(wholeTableChange(QString::fromUtf8(c.statement)), QString::fromUtf8(c.table));
     }
 }
+
+TEST(StatementTextTest, TheColumnListOfAListingAsWritten)
+{
+    struct Case {
+        const char* name;
+        const char* statement;
+        const char* items;   // the items joined by " | ", a named one marked with "="
+    } cases[] = {
+        {"plain", "SELECT a, Year(d), b & 'x' FROM t", "a | Year(d) | b & 'x'"},
+        {"named", "SELECT a AS [First], Left(b, 2) AS c FROM t", "=a AS [First] | =Left(b, 2) AS c"},
+        {"commas inside calls and texts", "SELECT IIf(a > 1, 'x,y', b), c FROM t", "IIf(a > 1, 'x,y', b) | c"},
+        {"distinct and top", "SELECT DISTINCT TOP 3 PERCENT a, b FROM t ORDER BY a", "a | b"},
+        {"a subquery's AS is its own", "SELECT (SELECT MAX(x) AS m FROM u), a FROM t", "(SELECT MAX(x) AS m FROM u) | a"},
+        {"no FROM", "SELECT 1 + 2, #2020/01/31#", "1 + 2 | #2020/01/31#"},
+        {"a union takes the first list", "SELECT a + 1 FROM t UNION SELECT b FROM u", "a + 1"},
+        {"a star gives no list", "SELECT *, a FROM t", ""},
+        {"a table's star gives no list", "SELECT t.*, a FROM t", ""},
+        {"not a listing", "UPDATE t SET a = 1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList items;
+        for (const SelectItem& item : selectItems(QString::fromUtf8(c.statement)))
+            items << (item.named ? u'=' + item.text : item.text);
+        EXPECT_EQ(items.join(QStringLiteral(" | ")), QString::fromUtf8(c.items));
+    }
+}
