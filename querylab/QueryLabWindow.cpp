@@ -658,7 +658,7 @@ void QueryLabWindow::writeCsv()
     m_exportPath.clear();
     m_fetchAll = false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(resultAsCsv(*result).toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !writeResultAsCsv(*result, file) || !file.commit()) {
         say(QStringLiteral("The result could not be saved to %1: %2").arg(path, file.errorString()), true);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "ResultModel.h"
 
+#include <QIODevice>
+
 #include <map>
 #include <set>
 
@@ -10,7 +12,7 @@ QString csvField(const QString& text, bool null)
     if (null)
         return {};
     const bool quote = text.isEmpty() || text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
-                       || text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
+                       || text.contains(u'\r');
     if (!quote)
         return text;
     QString doubled = text;
@@ -18,20 +20,21 @@ QString csvField(const QString& text, bool null)
     return u'"' + doubled + u'"';
 }
 
-QString resultAsCsv(const ResultModel& model)
+bool writeResultAsCsv(const ResultModel& model, QIODevice& out)
 {
-    QString out;
     QStringList fields;
     for (const QString& name : model.columnNames())
         fields.append(csvField(name, false));
-    out += fields.join(u',') + QStringLiteral("\r\n");
+    if (out.write((fields.join(u',') + u'\n').toUtf8()) < 0)
+        return false;
     for (int r = 0; r < model.rowCount(); ++r) {
         fields.clear();
         for (int c = 0; c < model.columnCount(); ++c)
             fields.append(csvField(model.text(r, c), model.isNull(r, c)));
-        out += fields.join(u',') + QStringLiteral("\r\n");
+        if (out.write((fields.join(u',') + u'\n').toUtf8()) < 0)
+            return false;
     }
-    return out;
+    return true;
 }
 
 QString cellsAsTsv(const ResultModel& model, const QModelIndexList& cells)

@@ -275,7 +275,11 @@ TEST_F(QueryLabWindowTest, TheResultIsExportedAsCsvAndCellsCopiedAsTabSeparatedT
     window->btnExport->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(csv); }, 5000));
     EXPECT_EQ(work->readFile(QStringLiteral("pets.csv")),
-              QByteArray("PetID,Name,Note\r\n1,Rex,\r\n2,Tom,\"\"\r\n3,\"Kitty, the cat\",\"says \"\"miaow\"\"\"\r\n"));
+              QByteArray("PetID,Name,Note\n1,Rex,\n2,Tom,\"\"\n3,\"Kitty, the cat\",\"says \"\"miaow\"\"\"\n"));
+
+    chooser.answers = {QDir(work->path()).filePath(QStringLiteral("no such folder/pets.csv"))};
+    window->btnExport->click();
+    EXPECT_TRUE(status().contains(QStringLiteral("could not be saved"))) << qPrintable(status());
 
     window->grdResult->setFocus();
     window->grdResult->selectionModel()->select(
