@@ -140,8 +140,11 @@ std::vector<Token> mapTokens(std::vector<Token> tokens, const QString& statement
             const bool qualified = before && before->kind == Tok::Dot;
             const bool afterInto = before && before->kind == Tok::Word
                                    && before->text.compare(QLatin1String("INTO"), Qt::CaseInsensitive) == 0;
-            if (!qualified && !call
-                && (upper == QLatin1String("XOR") || upper == QLatin1String("EQV") || upper == QLatin1String("IMP")))
+            static const QSet<QString> notTaken{QStringLiteral("XOR"), QStringLiteral("EQV"), QStringLiteral("IMP"),
+                                                QStringLiteral("PIVOT"), QStringLiteral("DISTINCTROW"),
+                                                QStringLiteral("OWNERACCESS")};
+            const bool first = !before && (upper == QLatin1String("TRANSFORM") || upper == QLatin1String("PARAMETERS"));
+            if (first || (!qualified && !call && notTaken.contains(upper)))
                 syntaxError(QStringLiteral("%1 is not supported").arg(upper), statement);
             if (!qualified && upper == QLatin1String("MOD")) {
                 out.push_back({Tok::Op, upper});

@@ -457,6 +457,33 @@ TEST_F(SchoolSqlChanges, MakeAndChangeTablesWithTheEnginesWords)
         checkChange(c);
 }
 
+// What the engine has and the dialect does not fails with a message that names it.
+TEST(SchoolSqlRefusals, NameTheConstruct)
+{
+    const struct {
+        const char* statement;
+        const char* named;
+    } cases[] = {
+        {"TRANSFORM Sum(Price) SELECT Name FROM items GROUP BY Name PIVOT Kept", "TRANSFORM"},
+        {"PARAMETERS p LONG; SELECT * FROM items WHERE Price = p", "PARAMETERS"},
+        {"SELECT DISTINCTROW Name FROM items", "DISTINCTROW"},
+        {"SELECT Name FROM items WITH OWNERACCESS OPTION", "OWNERACCESS"},
+        {"SELECT 1 XOR 1", "XOR"},
+        {"SELECT Nz(Price, 0) FROM items", "Nz"},
+        {"SELECT DISTINCT TOP 2 Name FROM items ORDER BY Name", "TOP 2 with DISTINCT"},
+        {"ALTER TABLE items ADD CONSTRAINT pk PRIMARY KEY (Name)", "ADD CONSTRAINT"},
+        {"CREATE INDEX i ON items (Name) WITH DISALLOW NULL", "WITH DISALLOW NULL"},
+    };
+    for (const auto& c : cases) {
+        try {
+            translateJetSql(QString::fromUtf8(c.statement));
+            ADD_FAILURE() << c.statement << " was taken";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.named))) << e.message().toStdString();
+        }
+    }
+}
+
 // The list offered for completion holds only functions the dialect takes, and all of them.
 TEST(SchoolSqlNames, EveryListedFunctionIsTaken)
 {
