@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace querysession;
@@ -273,13 +274,18 @@ QWidget* QueryLabWindow::buildToolbar()
     connect(btnUndo, &QPushButton::clicked, this, guarded(this, &QueryLabWindow::undoChanges));
     connect(chkTranslation, &QCheckBox::toggled, this, [this](bool on) {
         memTranslation->setVisible(on);
-        // While a statement runs the runner is busy: its translation, made before it started,
-        // is shown.
-        if (on && m_running)
-            memTranslation->setPlainText(m_translation);
-        else if (on)
+        if (on)
             showTranslation(statementAt(edtSql->text(), edtSql->cursorOffset()).text);
     });
+    // Shown, the translation follows the statement under the cursor as the learner types.
+    auto* retranslate = new QTimer(this);
+    retranslate->setSingleShot(true);
+    retranslate->setInterval(250);
+    connect(retranslate, &QTimer::timeout, this, [this] {
+        if (chkTranslation->isChecked())
+            showTranslation(statementAt(edtSql->text(), edtSql->cursorOffset()).text);
+    });
+    connect(edtSql, &QsciScintilla::cursorPositionChanged, retranslate, qOverload<>(&QTimer::start));
     return bar;
 }
 

@@ -372,6 +372,13 @@ TEST_F(QueryLabWindowTest, TheTranslationShowsWhatTheDialectMakes)
     const QString translation = window->memTranslation->toPlainText();
     EXPECT_TRUE(translation.contains(QStringLiteral("2020-01-01"))) << qPrintable(translation);
     EXPECT_FALSE(translation.contains(u'#')) << qPrintable(translation);
+
+    // It follows the statement under the cursor as the learner types.
+    window->edtSql->setFocus();
+    QTest::keyClick(window->edtSql, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(window->edtSql, QStringLiteral("; SELECT TOP 2 Name FROM Pets"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->memTranslation->toPlainText().contains(QStringLiteral("LIMIT")); }, 5000))
+        << qPrintable(window->memTranslation->toPlainText());
 }
 
 TEST_F(QueryLabWindowTest, OpenAsksForAFileAndEveryControlHasAnAccessibleName)
