@@ -1,12 +1,13 @@
 #include "StatementHistory.h"
 
+#include "SafeFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace querysession {
@@ -93,11 +94,10 @@ void StatementHistory::save() const
     if (m_file.isEmpty())
         return;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(QJsonArray::fromStringList(m_entries)).toJson(QJsonDocument::Indented));
-    file.commit();
+    // A history that cannot be written stays as it was on the disk, never emptied.
+    SafeFileWriter file(m_file);
+    if (file.open() && file.write(QJsonDocument(QJsonArray::fromStringList(m_entries)).toJson(QJsonDocument::Indented)))
+        file.commit();
 }
 
 } // namespace querysession
