@@ -1,10 +1,9 @@
 #include "SqlColumns.h"
 
-#include "SqlShape.h"
-#include "SqlTokens.h"
-
 #include "Collation.h"
 #include "DataConvert.h"
+#include "SqlShape.h"
+#include "SqlTokens.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -31,9 +30,8 @@ ColumnClass columnClassOfType(const QString& declared)
         return ColumnClass::Date;
     if (has("CURRENCY") || has("MONEY"))
         return ColumnClass::Currency;
-    if (has("INT") || has("LONG")
-        || has("COUNTER") || has("REAL") || has("DOUBLE") || has("FLOAT") || has("NUMERIC")
-        || has("DECIMAL") || has("SINGLE") || has("BYTE"))
+    if (has("INT") || has("LONG") || has("COUNTER") || has("REAL") || has("DOUBLE") || has("FLOAT")
+        || has("NUMERIC") || has("DECIMAL") || has("SINGLE") || has("BYTE"))
         return ColumnClass::Plain;
     return ColumnClass::Text;
 }
