@@ -225,6 +225,19 @@ TEST_F(QueryLabWindowTest, StopEndsALongQueryAndTheWindowKeepsAnswering)
     EXPECT_TRUE(status().startsWith(QStringLiteral("Stopped"))) << qPrintable(status());
 }
 
+TEST_F(QueryLabWindowTest, ClosingTheWindowDuringALongQueryEndsIt)
+{
+    window->edtSql->setText(QStringLiteral("SELECT COUNT(*) FROM Numbers a, Numbers b, Numbers c, Numbers d"));
+    window->edtSql->setFocus();
+    QTest::keyClick(window->edtSql, Qt::Key_F5);
+    ASSERT_TRUE(window->running());
+    window->close();
+    window.reset();   // returns once the query has ended: a hang here fails the test by its time limit
+    open();
+    run(QStringLiteral("SELECT COUNT(*) FROM Pets"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("3")) << "the database is free again";
+}
+
 TEST_F(QueryLabWindowTest, ALongListingComesInBatchesAsTheGridScrolls)
 {
     run(QStringLiteral("SELECT N FROM Numbers"));
