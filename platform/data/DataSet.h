@@ -77,7 +77,8 @@ private:
 //
 // Records are numbered from 1 (RecNo); an empty or closed dataset has RecNo 0 and is at
 // both Bof and Eof. Moving the current record while editing posts the edit first, as
-// leaving a record does in a grid.
+// leaving a record does in a grid; a record the database has refused is dropped instead
+// (see Edit below).
 class TDataSet : public QObject {
     Q_OBJECT
 public:
