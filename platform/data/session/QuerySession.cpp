@@ -170,7 +170,9 @@ RunResult QuerySession::run(const QString& statement)
         m_history->add(statement);
 
     try {
-        result.translation = translateJetSql(statement);
+        // The connection translates knowing the columns' kinds, as it does for the programs:
+        // yes/no, money and dates then mean what they mean there.
+        result.translation = m_connection->translate(statement);
         const QStringList parameters = jetParameterNames(statement);
         if (!parameters.isEmpty()) {
             QString name = parameters.first();
@@ -390,7 +392,7 @@ std::optional<WholeTableChange> QuerySession::wholeTableChange(const QString& st
         return change;
     finish();
     try {
-        const QByteArray text = translateJetSql(QStringLiteral("SELECT COUNT(*) FROM ") + table).toUtf8();
+        const QByteArray text = m_connection->translate(QStringLiteral("SELECT COUNT(*) FROM ") + table).toUtf8();
         sqlite3_stmt* count = nullptr;
         if (sqlite3_prepare_v2(m_connection->handle(), text.constData(), int(text.size()), &count, nullptr) == SQLITE_OK
             && sqlite3_step(count) == SQLITE_ROW)

@@ -137,8 +137,33 @@ TEST_F(QuerySessionTest, TheTranslationIsTheDialectsOwn)
 {
     const RunResult result = session.runToEnd(QStringLiteral("SELECT MemberName & '!' FROM Members WHERE JoinDate < #2020/01/01#"));
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(result.translation, translateJetSql(result.statement));
+    EXPECT_EQ(result.translation, session.connection().translate(result.statement));
     EXPECT_TRUE(result.translation.contains(QStringLiteral("'2020-01-01'"))) << result.translation.toStdString();
+}
+
+// The learner's statements mean what the programs' mean: the session translates on the
+// connection, which knows the columns' kinds.
+TEST_F(QuerySessionTest, YesNoAndMoneyMeanWhatTheyMeanInThePrograms)
+{
+    // Another program stored yes as 1.
+    ASSERT_EQ(sqlite3_exec(session.connection().handle(), "UPDATE Members SET Smoker = 1 WHERE ID = 2", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    const struct {
+        const char* statement;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT MemberName FROM Members WHERE Smoker = True ORDER BY ID", {"Anna", "Ben"}},
+        {"SELECT MemberName FROM Members WHERE Smoker = -1 ORDER BY ID", {"Anna", "Ben"}},
+        {"SELECT COUNT(*) FROM Members WHERE Smoker = No", {"1"}},
+        {"SELECT MemberName FROM Members WHERE Fee + 0.1 = 125.6", {"Anna"}},
+    };
+    for (const auto& c : cases) {
+        ResultRows rows;
+        const RunResult result = session.runToEnd(QString::fromUtf8(c.statement), &rows);
+        ASSERT_TRUE(result.ok) << c.statement << ": " << result.message.toStdString();
+        EXPECT_EQ(shown(rows), c.rows) << c.statement;
+    }
 }
 
 TEST_F(QuerySessionTest, AChangeSaysHowManyRowsItChangedAndIsWrittenAtOnce)
