@@ -98,6 +98,7 @@ QueryLabWindow::QueryLabWindow(std::unique_ptr<QuerySession> session, const QStr
         runHandler([&] { onRows(job, std::move(rows), first, done, ns); });
     };
     callbacks.changed = [this](int job, const RunResult& result) { runHandler([&] { onChanged(job, result); }); };
+    callbacks.translated = [this](int job, const QString& translation) { onTranslated(job, translation); };
     callbacks.failed = [this](int job, const QString& message, int offset, bool interrupted) {
         runHandler([&] { onFailed(job, message, offset, interrupted); });
     };
@@ -505,6 +506,17 @@ void QueryLabWindow::showTranslation(const QString& statement)
         memTranslation->setPlainText(m_translation);
 }
 
+// The translation the statement ran as, made knowing the columns' kinds, replaces the one
+// shown while it was typed, which knows only the text.
+void QueryLabWindow::onTranslated(int job, const QString& translation)
+{
+    if (job != m_job)
+        return;
+    m_translation = translation;
+    if (chkTranslation->isChecked())
+        memTranslation->setPlainText(m_translation);
+}
+
 void QueryLabWindow::onRows(int job, std::shared_ptr<RowBatch> rows, bool first, bool done, qint64 ns)
 {
     if (job != m_job)
@@ -541,9 +553,9 @@ void QueryLabWindow::onChanged(int job, const RunResult& outcome)
     if (job != m_job)
         return;
     result->clear();
-    const QString text = QStringLiteral("%1 changed, %2").arg(count(outcome.rowsChanged, "row", "rows"), seconds(outcome.elapsedNs));
-    say(text);
-    log(QStringLiteral("%1 — %2").arg(firstLine(m_current.text), count(outcome.rowsChanged, "row changed", "rows changed")));
+    // The session's own words, "N row(s) changed", as lessondesk-sql prints them.
+    say(QStringLiteral("%1, %2").arg(outcome.message, seconds(outcome.elapsedNs)));
+    log(QStringLiteral("%1 — %2").arg(firstLine(m_current.text), outcome.message));
     QString backup;
     m_runner->call([&](QuerySession& session) { backup = session.backupPath(); });
     if (outcome.backedUp)

@@ -85,6 +85,7 @@ private:
 
     void onRows(int job, std::shared_ptr<querysession::RowBatch> rows, bool first, bool done, qint64 ns);
     void onChanged(int job, const querysession::RunResult& result);
+    void onTranslated(int job, const QString& translation);
     void onFailed(int job, const QString& message, int errorOffset, bool interrupted);
 
     QString m_workRoot;

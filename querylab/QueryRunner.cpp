@@ -19,6 +19,8 @@ public:
         m_job = job;
         watchStop();
         const querysession::RunResult result = m_session->run(statement);
+        if (!result.translation.isEmpty() && m_callbacks.translated)
+            post([=, cb = m_callbacks.translated] { cb(job, result.translation); });
         if (!result.ok) {
             post([=, cb = m_callbacks.failed] { cb(job, result.message, result.errorOffset, result.interrupted); });
             return;

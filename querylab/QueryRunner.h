@@ -25,6 +25,8 @@ public:
         // Rows of a listing; first is set for the first batch of a job.
         std::function<void(int job, Batch rows, bool first, bool done, qint64 nanoseconds)> rows;
         std::function<void(int job, const querysession::RunResult& result)> changed;
+        // The statement as the session's connection translated it to run it.
+        std::function<void(int job, const QString& translation)> translated;
         // A statement or a fetch failed (or was stopped).
         std::function<void(int job, const QString& message, int errorOffset, bool interrupted)> failed;
     };

@@ -3,6 +3,7 @@
 #include "QueryLabWindow.h"
 #include "ResultModel.h"
 #include "SchemaPanel.h"
+#include "SqlDialect.h"
 #include "SqlEditor.h"
 
 #include "ScriptedDialogHost.h"
@@ -196,7 +197,7 @@ TEST_F(QueryLabWindowTest, RunAllStopsAtTheFirstFailure)
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM Pets WHERE PetID = 10"), 1);
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM Pets WHERE PetID = 11"), 0);
     EXPECT_TRUE(status().startsWith(QStringLiteral("Line 2, "))) << qPrintable(status());
-    EXPECT_TRUE(window->memMessages->toPlainText().contains(QStringLiteral("1 row changed")));
+    EXPECT_TRUE(window->memMessages->toPlainText().contains(QStringLiteral("1 row(s) changed")));
 }
 
 TEST_F(QueryLabWindowTest, StopEndsALongQueryAndTheWindowKeepsAnswering)
@@ -316,7 +317,7 @@ TEST_F(QueryLabWindowTest, ChangesAreBackedUpFirstAndUndoneAfterAsking)
 {
     EXPECT_FALSE(window->btnUndo->isEnabled());
     run(QStringLiteral("UPDATE Pets SET Price = 1 WHERE PetID <= 2"));
-    EXPECT_TRUE(status().startsWith(QStringLiteral("2 rows changed"))) << qPrintable(status());
+    EXPECT_TRUE(status().startsWith(QStringLiteral("2 row(s) changed"))) << qPrintable(status());
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM Pets WHERE Price = 1"), 2) << "changes are written at once";
     ASSERT_TRUE(window->btnUndo->isEnabled());
 
@@ -392,6 +393,18 @@ TEST_F(QueryLabWindowTest, TheTranslationShowsWhatTheDialectMakes)
     QTest::keyClicks(window->edtSql, QStringLiteral("; SELECT TOP 2 Name FROM Pets"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->memTranslation->toPlainText().contains(QStringLiteral("LIMIT")); }, 5000))
         << qPrintable(window->memTranslation->toPlainText());
+}
+
+// Once a statement runs, the translation shown is the one it ran as: the connection's, which
+// knows that Price holds money and Born dates.
+TEST_F(QueryLabWindowTest, TheTranslationShownIsTheOneTheStatementRanAs)
+{
+    window->chkTranslation->click();
+    const QString statement = QStringLiteral("SELECT Name FROM Pets WHERE Price + 0.1 = 150.6");
+    run(statement);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("1 row, "))) << qPrintable(status());
+    const QString shown = window->memTranslation->toPlainText();
+    EXPECT_NE(shown, translateJetSql(statement)) << qPrintable(shown);
 }
 
 TEST_F(QueryLabWindowTest, OpenAsksForAFileAndEveryControlHasAnAccessibleName)
