@@ -1,4 +1,5 @@
 #include "Catalog.h"
+#include "DatabaseProcesses.h"
 #include "FakeSuite.h"
 #include "LauncherWindow.h"
 #include "ScriptedDialogHost.h"
@@ -13,64 +14,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kMembers = 3000;
 
-void run(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
-}
-
-// A database read as it lies, on its own: "members|integrity", or SQLite's complaint. Read
-// only, so no journal beside it is applied and nothing is changed.
+// A database read as it lies, on its own: "members|integrity", or SQLite's complaint.
 QString members(const QString& path)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return QStringLiteral("cannot open");
-    }
-    sqlite3_stmt* st = nullptr;
-    QString answer;
-    const char* sql = "SELECT (SELECT count(*) FROM members) || '|' || (SELECT integrity_check FROM pragma_integrity_check)";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    else
-        answer = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return answer;
-}
-
-// Runs the statements in a child process that is killed before it can finish: a program
-// ended by a power cut, leaving beside the file whatever SQLite had written so far.
-void killedWhileWriting(const QString& path, const char* sql)
-{
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        ::kill(::getpid(), SIGKILL);
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    return valueAsItLies(path, "SELECT (SELECT count(*) FROM members) || '|' || "
+                               "(SELECT integrity_check FROM pragma_integrity_check)");
 }
 
 const QString whole = QStringLiteral("%1|ok").arg(kMembers);
@@ -83,14 +37,14 @@ protected:
     {
         const QString pristine = QDir::temp().filePath(QStringLiteral("lesson-reset-sample-%1.mdb").arg(::getpid()));
         QFile::remove(pristine);
-        run(pristine, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO members (name) VALUES ('pristine');");
+        runOnFile(pristine, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO members (name) VALUES ('pristine');");
         suite.addSample(QStringLiteral("fitroster"), QStringLiteral("Health.mdb"), FakeSuite::read(pristine));
         QFile::remove(pristine);
         ASSERT_TRUE(folder.prepare(&error)) << error.toStdString();
         QFile::remove(db);
-        run(db, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT);"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-                "INSERT INTO members (name) SELECT 'Member number ' || i FROM n;");
+        runOnFile(db, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT);"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                      "INSERT INTO members (name) SELECT 'Member number ' || i FROM n;");
         ASSERT_EQ(members(db), whole);
     }
     QString inFolder(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
@@ -126,7 +80,7 @@ TEST_F(ResetDatabaseTest, AHotJournalIsSettledAndTheBackupIsWhole)
     EXPECT_EQ(left(), QStringList{QStringLiteral("Health.mdb")});
     EXPECT_EQ(members(backup + QStringLiteral("/Health.mdb")), whole);
     EXPECT_EQ(inBackup(backup), QStringList{QStringLiteral("Health.mdb")});
-    run(db, "INSERT INTO members (name) VALUES ('a new member')");   // the fresh file takes writes
+    runOnFile(db, "INSERT INTO members (name) VALUES ('a new member')");   // the fresh file takes writes
     EXPECT_EQ(members(db), QStringLiteral("2|ok"));
 }
 
@@ -134,7 +88,7 @@ TEST_F(ResetDatabaseTest, AHotJournalIsSettledAndTheBackupIsWhole)
 // without its log has lost them. They reach the backup.
 TEST_F(ResetDatabaseTest, ChangesStillInTheWriteAheadLogReachTheBackup)
 {
-    run(db, "PRAGMA journal_mode = WAL");
+    runOnFile(db, "PRAGMA journal_mode = WAL");
     killedWhileWriting(db, "PRAGMA wal_autocheckpoint = 0; INSERT INTO members (name) VALUES ('joined today');");
     ASSERT_TRUE(QFileInfo::exists(db + QStringLiteral("-wal")));
 

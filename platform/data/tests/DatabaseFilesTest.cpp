@@ -1,5 +1,6 @@
 #include "DatabaseFiles.h"
 
+#include "DatabaseProcesses.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
 
@@ -9,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace databasefiles;
@@ -21,39 +19,12 @@ namespace {
 
 constexpr int kMembers = 3000;
 
-void run(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
-}
-
-// One answer of a database read on its own: "rows|names that end in x", "integrity" or the
-// failure's message. Opened read-only and without a journal of its own at hand, so that it
-// shows the file as it lies.
+// One answer of a database read on its own: "rows|names that end in x|integrity" or the
+// failure's message, the file as it lies.
 QString readMembers(const QString& path)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return QStringLiteral("cannot open");
-    }
-    sqlite3_stmt* st = nullptr;
-    QString answer;
-    const char* sql = "SELECT (SELECT count(*) FROM members) || '|' || (SELECT count(*) FROM members WHERE name LIKE '%x')"
-                      " || '|' || (SELECT integrity_check FROM pragma_integrity_check)";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    else
-        answer = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return answer;
+    return valueAsItLies(path, "SELECT (SELECT count(*) FROM members) || '|' || (SELECT count(*) FROM members WHERE name LIKE '%x')"
+                               " || '|' || (SELECT integrity_check FROM pragma_integrity_check)");
 }
 
 const QString whole = QStringLiteral("%1|0|ok").arg(kMembers);
@@ -72,9 +43,9 @@ protected:
     void SetUp() override
     {
         db = work.filePath(QStringLiteral("Health.mdb"));
-        run(db, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT);"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-                "INSERT INTO members (name) SELECT 'Member number ' || i FROM n;");
+        runOnFile(db, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT);"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                      "INSERT INTO members (name) SELECT 'Member number ' || i FROM n;");
         ASSERT_EQ(readMembers(db), whole);
     }
 
@@ -83,21 +54,8 @@ protected:
     // the commit, then dies. The journal left beside the file is hot.
     void killWriterMidChange()
     {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            sqlite3* handle = nullptr;
-            sqlite3_open(QFile::encodeName(db).constData(), &handle);
-            sqlite3_exec(handle,
-                         "PRAGMA cache_size = 10; BEGIN;"
-                         "UPDATE members SET name = name || ' with a much longer name than before, x';",
-                         nullptr, nullptr, nullptr);
-            ::kill(::getpid(), SIGKILL);
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        killedWhileWriting(db, "PRAGMA cache_size = 10; BEGIN;"
+                               "UPDATE members SET name = name || ' with a much longer name than before, x';");
         ASSERT_TRUE(QFileInfo::exists(db + QStringLiteral("-journal")));
         // The fault being guarded against: the file without its journal is not the data.
         copyAlone(db, work.filePath(QStringLiteral("alone.db")));
@@ -148,7 +106,7 @@ TEST_F(DatabaseFilesTest, MoveTakesTheJournalAlongAndAFreshFileInItsPlaceStaysWh
 {
     killWriterMidChange();
     const QString sample = work.filePath(QStringLiteral("sample.db"));
-    run(sample, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO members (name) VALUES ('fresh');");
+    runOnFile(sample, "CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO members (name) VALUES ('fresh');");
     ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("Backup"))));
     const QString moved = work.filePath(QStringLiteral("Backup/Health.mdb"));
 
@@ -168,7 +126,7 @@ TEST_F(DatabaseFilesTest, RestoreRemovesALeftoverJournalOfTheFileItReplaces)
     const QString backup = work.filePath(QStringLiteral("Health.backup"));
     QString error;
     ASSERT_TRUE(copyDatabase(db, backup, &error)) << error.toStdString();
-    run(db, "DELETE FROM members WHERE id > 10");
+    runOnFile(db, "DELETE FROM members WHERE id > 10");
     killWriterMidChange();
 
     ASSERT_TRUE(restoreDatabase(backup, db, &error)) << error.toStdString();
@@ -194,7 +152,7 @@ TEST_F(DatabaseFilesTest, AJournalThatCannotBeSettledTravelsWithItsFile)
     QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(copied) << error.toStdString();
     EXPECT_EQ(companionsLeft(copy), QFileInfo(copy).fileName() + QStringLiteral("-journal"));
-    run(copy, "SELECT 1");   // a connection that can write rolls the journal back
+    runOnFile(copy, "SELECT 1");   // a connection that can write rolls the journal back
     EXPECT_EQ(readMembers(copy), whole);
     for (const QString& file : presentFiles(copy))
         QFile::remove(file);
@@ -269,32 +227,14 @@ TEST_F(DatabaseFilesTest, OpenByFindsAnotherProcessHoldingTheFileOrItsJournal)
     work.writeFile(QStringLiteral("Health.mdb-journal"), QByteArray());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int ready[2], release[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(release), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(release[1]);   // so that the parent's end closing ends the wait
-            const int fd = ::open(QFile::encodeName(c.file).constData(), O_RDONLY);
-            char byte = fd >= 0 ? 'y' : 'n';
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);
-            ::_exit(0);
-        }
-        ::close(release[0]);
-        char byte = 0;
-        const bool started = ::read(ready[0], &byte, 1) == 1;
+        OtherProgram holder(holdingOpen(c.file));
         const OpenCheck check = openBy(db);
-        ::close(release[1]);
-        ::waitpid(child, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        ASSERT_TRUE(started);
-        ASSERT_EQ(byte, 'y');
+        holder.release();
+        ASSERT_TRUE(holder.started());
+        ASSERT_TRUE(holder.acted());
         ASSERT_EQ(check.users.size(), 1u);
-        EXPECT_EQ(check.users[0].pid, child);
-        EXPECT_TRUE(describeUsers(check).contains(QStringLiteral("(process %1)").arg(child)));
+        EXPECT_EQ(check.users[0].pid, holder.pid());
+        EXPECT_TRUE(describeUsers(check).contains(QStringLiteral("(process %1)").arg(holder.pid())));
         EXPECT_TRUE(openBy(db).users.empty());
     }
     QFile::remove(db + QStringLiteral("-journal"));
@@ -334,34 +274,22 @@ TEST_F(DatabaseFilesTest, ACopyWhileAnotherProgramWritesIsTheCommittedStateOrRef
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int ready[2], release[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(release), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(release[1]);
-            sqlite3* handle = nullptr;
-            sqlite3_open(QFile::encodeName(db).constData(), &handle);
-            char byte = sqlite3_exec(handle, c.change, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);
-            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(handle);
-            ::_exit(0);
-        }
-        ::close(release[0]);
-        char byte = 0;
-        const bool started = ::read(ready[0], &byte, 1) == 1;
+        sqlite3* handle = nullptr;   // the other program's
+        OtherProgram writer(
+            [&] {
+                sqlite3_open(QFile::encodeName(db).constData(), &handle);
+                return sqlite3_exec(handle, c.change, nullptr, nullptr, nullptr) == SQLITE_OK;
+            },
+            [&] {
+                sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close(handle);
+            });
         const QString copy = work.filePath(QStringLiteral("Copy.mdb"));
         QString error;
         const bool copied = copyDatabase(db, copy, &error);
-        ::close(release[1]);
-        ::waitpid(child, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        ASSERT_TRUE(started);
-        ASSERT_EQ(byte, 'y');
+        writer.release();
+        ASSERT_TRUE(writer.started());
+        ASSERT_TRUE(writer.acted());
         EXPECT_EQ(copied, c.copied) << error.toStdString();
         if (copied) {
             EXPECT_EQ(companionsLeft(copy), QString());

@@ -2,6 +2,7 @@
 
 #include "DataTesting.h"
 #include "DatabaseFiles.h"
+#include "DatabaseProcesses.h"
 #include "Exceptions.h"
 #include "QtPrinters.h"
 #include "SqlDialect.h"
@@ -14,27 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace querysession;
 
 namespace {
-
-void makeDatabase(const QString& path, const char* script)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, script, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
 
 // The rows as the Query Lab shows them, cells joined by "|", a null as "<null>".
 QStringList shown(const ResultRows& rows)
@@ -63,7 +48,7 @@ protected:
     void SetUp() override
     {
         db = work.filePath(QStringLiteral("Health.mdb"));
-        makeDatabase(db, kMembers);
+        runOnFile(db, kMembers);
         session.open(db);
     }
 
@@ -245,30 +230,12 @@ TEST_F(QuerySessionTest, UndoIsRefusedWithoutABackupOrWhileAnotherProgramHoldsTh
     EXPECT_TRUE(message.contains(QStringLiteral("Nothing to undo"))) << message.toStdString();
 
     ASSERT_TRUE(session.run(QStringLiteral("DELETE FROM Members WHERE ID = 1")).ok);
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(release[1]);
-        const int fd = ::open(QFile::encodeName(db).constData(), O_RDONLY);
-        char byte = fd >= 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &byte, 1);
-        (void)!::read(release[0], &byte, 1);
-        ::_exit(0);
-    }
-    ::close(release[0]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
+    OtherProgram holder(holdingOpen(db));
     const bool undone = session.undoChanges(&message);
-    ::close(release[1]);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_TRUE(started);
+    holder.release();
+    ASSERT_TRUE(holder.started());
     EXPECT_FALSE(undone);
-    EXPECT_TRUE(message.contains(QStringLiteral("(process %1)").arg(child))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("(process %1)").arg(holder.pid()))) << message.toStdString();
     EXPECT_EQ(stored("SELECT COUNT(*) FROM Members"), QStringList{QStringLiteral("2")});
     // The session still works, and undoes once the other program is gone.
     EXPECT_TRUE(session.runToEnd(QStringLiteral("SELECT * FROM Members")).ok);
@@ -298,9 +265,9 @@ protected:
     void SetUp() override
     {
         db = work.filePath(QStringLiteral("Big.mdb"));
-        makeDatabase(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
-                         "INSERT INTO t SELECT i, 'row ' || i FROM n;");
+        runOnFile(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
+                      "INSERT INTO t SELECT i, 'row ' || i FROM n;");
         session.open(db);
     }
     TempWorkDir work;
@@ -377,8 +344,8 @@ TEST(QuerySessionHistoryTest, StatementsAreKeptPerDatabaseAndRecalledBothWays)
 {
     TempWorkDir work;
     const QString folder = work.filePath(QStringLiteral("config"));
-    makeDatabase(work.filePath(QStringLiteral("a.mdb")), "CREATE TABLE t (x INTEGER);");
-    makeDatabase(work.filePath(QStringLiteral("b.mdb")), "CREATE TABLE t (x INTEGER);");
+    runOnFile(work.filePath(QStringLiteral("a.mdb")), "CREATE TABLE t (x INTEGER);");
+    runOnFile(work.filePath(QStringLiteral("b.mdb")), "CREATE TABLE t (x INTEGER);");
     {
         QuerySession session;
         session.setHistoryEnabled(true, folder);
@@ -432,7 +399,7 @@ TEST(QuerySessionOpenTest, AFileNameWithSemicolonsAndQuotesOpens)
     for (const char* name : {"a;b.mdb", "Anna's \"best\" (1).mdb", "Zoë's;.mdb", "ends in a blank.mdb "}) {
         SCOPED_TRACE(name);
         const QString path = work.filePath(QString::fromUtf8(name));
-        makeDatabase(path, "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (5);");
+        runOnFile(path, "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (5);");
         QuerySession session;
         session.open(path);
         ResultRows rows;
