@@ -3,8 +3,8 @@
 #include "ConversionProgress.h"
 #include "Exceptions.h"
 #include "HelperProgram.h"
+#include "ReaderReport.h"
 
-#include <QByteArrayList>
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,48 +31,6 @@ EOleException failure(const QString& source, const QString& why)
 {
     return EOleException(
         QStringLiteral("Cannot read the Access file '%1': %2.").arg(QDir::toNativeSeparators(source), why));
-}
-
-// A report travels from the child as lines of percent-encoded fields.
-QByteArray field(const QString& text)
-{
-    return text.toUtf8().toPercentEncoding();
-}
-
-QString unfield(const QByteArray& bytes)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
-}
-
-QByteArray encode(const ConversionReport& report)
-{
-    QByteArray out = "F " + field(report.format) + '\n';
-    for (const TableReport& table : report.tables)
-        out += "T " + field(table.name) + ' ' + QByteArray::number(table.rowsRead) + ' '
-               + QByteArray::number(table.rowsWritten) + '\n';
-    for (const QString& note : report.notes)
-        out += "N " + field(note) + '\n';
-    return out;
-}
-
-ConversionReport decode(const QByteArray& bytes, const QString& source, QString& error, bool& outOfMemory)
-{
-    ConversionReport report;
-    report.source = source;
-    for (const QByteArray& line : bytes.split('\n')) {
-        const QByteArrayList parts = line.split(' ');
-        if (parts.size() == 2 && parts[0] == "F")
-            report.format = unfield(parts[1]);
-        else if (parts.size() == 4 && parts[0] == "T")
-            report.tables.push_back({unfield(parts[1]), parts[2].toLongLong(), parts[3].toLongLong()});
-        else if (parts.size() == 2 && parts[0] == "N")
-            report.notes << unfield(parts[1]);
-        else if (parts.size() == 2 && parts[0] == "E")
-            error = unfield(parts[1]);
-        else if (parts[0] == "M")
-            outOfMemory = true;
-    }
-    return report;
 }
 
 // The reader library's own words for a page or value it could not read.
@@ -124,18 +82,6 @@ QString outOfMemory()
         .arg(readerMemoryLimit() >> 20);
 }
 
-void writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0 && errno != EINTR)
-            return;
-        if (n > 0)
-            done += n;
-    }
-}
-
 [[noreturn]] void runChild(int resultFd, int errorFd, const std::function<ConversionReport()>& work)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -144,16 +90,6 @@ void writeAll(int fd, const QByteArray& bytes)
     ::dup2(errorFd, STDOUT_FILENO);
     const int status = reportConversion(resultFd, work);
     ::_exit(status);
-}
-
-// Passes on the counts of tables in the complete lines of `result` after `parsed`.
-void passProgress(const QByteArray& result, qsizetype& parsed, ConversionProgress* progress)
-{
-    for (qsizetype end; (end = result.indexOf('\n', parsed)) >= 0; parsed = end + 1) {
-        const QByteArrayList parts = result.mid(parsed, end - parsed).split(' ');
-        if (progress && parts.size() == 3 && parts[0] == "P")
-            progress->setTables(parts[1].toInt(), parts[2].toInt());
-    }
 }
 
 // Reads both pipes until the child closes them or the time is up; false when it is up.
@@ -224,12 +160,11 @@ ConversionReport awaitChild(const QString& source, pid_t pid, int resultFd, int 
         throw failure(source, QStringLiteral("the reader library failed on it (signal %1); the file is damaged")
                                   .arg(signal) + said);
     }
-    QString error;
-    bool memory = false;
-    const ConversionReport report = decode(resultBytes, source, error, memory);
-    if (memory)
+    ReaderAnswer answer = readAnswer(resultBytes, source);
+    const ConversionReport& report = answer.report;
+    if (answer.outOfMemory)
         throw failure(source, outOfMemory());
-    if (!error.isEmpty()) {
+    if (QString& error = answer.error; !error.isEmpty()) {
         if (error.endsWith(u'.'))
             error.chop(1);
         throw EOleException(error + said + u'.');
@@ -298,28 +233,6 @@ int conversionTimeLimit(const QString& source)
     return 10000 + int(QFileInfo(source).size() / 1000);
 }
 
-int reportConversion(int resultFd, const std::function<ConversionReport()>& work)
-{
-    QByteArray out;
-    int status = 0;
-    try {
-        out = encode(work());
-    } catch (const std::bad_alloc&) {
-        out = "M\n";
-        status = 1;
-    } catch (const Exception& e) {
-        out = "E " + field(e.message()) + '\n';
-        status = 1;
-    } catch (const std::exception& e) {
-        out = "E " + field(QString::fromLocal8Bit(e.what())) + '\n';
-        status = 1;
-    }
-    writeAll(resultFd, out);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    return status;
-}
-
 QString& standIn()
 {
     static QString program;
@@ -329,11 +242,6 @@ QString& standIn()
 void useReaderProgram(const QString& program)
 {
     standIn() = program;
-}
-
-void reportProgress(int resultFd, int tablesDone, int tablesAll)
-{
-    writeAll(resultFd, "P " + QByteArray::number(tablesDone) + ' ' + QByteArray::number(tablesAll) + '\n');
 }
 
 QString readerProgram()

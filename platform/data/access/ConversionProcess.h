@@ -2,6 +2,7 @@
 
 #include "AccessConverter.h"
 #include "ConversionProgress.h"
+#include "ReaderReport.h"
 
 #include <functional>
 
@@ -39,15 +40,5 @@ void limitReaderMemory();
 
 // How long a conversion of `source` may take before it is stopped, in milliseconds.
 int conversionTimeLimit(const QString& source);
-
-// The descriptor the reader program writes its report to.
-inline constexpr int readerResultFd = 3;
-
-// In the reader: tells the caller that `tablesDone` of `tablesAll` tables are converted.
-void reportProgress(int resultFd, int tablesDone, int tablesAll);
-
-// In the child: runs `work` and writes its report, or its error, to `resultFd`. Returns
-// the child's exit status.
-int reportConversion(int resultFd, const std::function<ConversionReport()>& work);
 
 } // namespace accessdb
