@@ -7,6 +7,7 @@
 #include "QueryRunner.h"
 #include "ResultModel.h"
 #include "ResultText.h"
+#include "SafeFile.h"
 #include "SchemaPanel.h"
 #include "SqlEditor.h"
 #include "SqlDialect.h"
@@ -26,7 +27,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -675,8 +675,10 @@ void QueryLabWindow::writeCsv()
     const QString path = m_exportPath;
     m_exportPath.clear();
     m_fetchAll = false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeResultAsCsv(*result, file) || !file.commit()) {
+    // Written beside its place and renamed over it when whole: a failed export keeps the
+    // file that was there.
+    SafeFileWriter file(path);
+    if (!file.open() || !writeResultAsCsv(*result, file) || !file.commit()) {
         say(QStringLiteral("The result could not be saved to %1: %2").arg(path, file.errorString()), true);
         return;
     }

@@ -1,8 +1,7 @@
 #include "ResultText.h"
 
 #include "ResultModel.h"
-
-#include <QIODevice>
+#include "SafeFile.h"
 
 #include <map>
 #include <set>
@@ -20,18 +19,18 @@ QString csvField(const QString& text, bool null)
     return u'"' + doubled + u'"';
 }
 
-bool writeResultAsCsv(const ResultModel& model, QIODevice& out)
+bool writeResultAsCsv(const ResultModel& model, SafeFileWriter& out)
 {
     QStringList fields;
     for (const QString& name : model.columnNames())
         fields.append(csvField(name, false));
-    if (out.write((fields.join(u',') + u'\n').toUtf8()) < 0)
+    if (!out.write((fields.join(u',') + u'\n').toUtf8()))
         return false;
     for (int r = 0; r < model.rowCount(); ++r) {
         fields.clear();
         for (int c = 0; c < model.columnCount(); ++c)
             fields.append(csvField(model.text(r, c), model.isNull(r, c)));
-        if (out.write((fields.join(u',') + u'\n').toUtf8()) < 0)
+        if (!out.write((fields.join(u',') + u'\n').toUtf8()))
             return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "SqlDialect.h"
 #include "SqlEditor.h"
 
+#include "SafeFile.h"
 #include "ScriptedDialogHost.h"
 #include "TempDir.h"
 
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cerrno>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,16 @@ TEST_F(QueryLabWindowTest, TheResultIsExportedAsCsvAndCellsCopiedAsTabSeparatedT
         QItemSelection(window->result->index(0, 0), window->result->index(1, 1)), QItemSelectionModel::Select);
     QTest::keyClick(window->grdResult, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\tRex\n2\tTom\n"));
+
+    // A full disk keeps the earlier export whole and says why.
+    const QByteArray before = work->readFile(QStringLiteral("pets.csv"));
+    run(QStringLiteral("SELECT Name FROM Pets"));
+    ScopedSaveFault full(SafeFileWriter::Step::Sync, ENOSPC);
+    chooser.answers = {csv};
+    window->btnExport->click();
+    EXPECT_TRUE(status().contains(QStringLiteral("No space left on device"))) << qPrintable(status());
+    EXPECT_EQ(work->readFile(QStringLiteral("pets.csv")), before);
+    EXPECT_EQ(full.hits(), 1);
 }
 
 TEST_F(QueryLabWindowTest, AListingNotReadToTheEndIsReadWholeForTheExport)
