@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace jetsql {
 
 namespace {
@@ -62,8 +64,10 @@ QString withTop(const QStringList& words, const TopClause& top, const QString& c
     const QString what = top.percent ? QStringLiteral("TOP %1 PERCENT").arg(top.count) : QStringLiteral("TOP %1").arg(top.count);
     bool ok = false;
     const double count = QLocale::c().toDouble(top.count, &ok);
-    if (!ok || count <= 0 || (top.percent ? count > 100 : count != qint64(count)))
+    const bool whole = count <= 9.0e18 && count == std::trunc(count);
+    if (!ok || count <= 0 || (top.percent ? count > 100 : !whole))
         syntaxError(what, statement);
+    const QString rowCount = top.percent ? top.count : QString::number(qint64(count));   // "2e0" is 2
     for (const char* refused : {"UNION", "INTERSECT", "EXCEPT", "DISTINCT"})
         if (words.indexOf(QLatin1String(refused), top.selectAt) >= 0)
             syntaxError(QStringLiteral("%1 with %2 is not supported").arg(what, QLatin1String(refused)), statement);
@@ -80,12 +84,12 @@ QString withTop(const QStringList& words, const TopClause& top, const QString& c
             break;
         }
     const QString source = words.mid(from, order - from).join(u' ');
-    const QString rows = top.percent ? QStringLiteral("jet_top_rows(jet_rows, %1)").arg(top.count) : top.count;
+    const QString rows = top.percent ? QStringLiteral("jet_top_rows(jet_rows, %1)").arg(top.count) : rowCount;
     QString limit;
     if (top.keys.empty()) {
         limit = top.percent ? QStringLiteral("(SELECT jet_top_rows(COUNT(*), %1) FROM (%2))")
                                   .arg(top.count, words.mid(top.selectAt, order - top.selectAt).join(u' '))
-                            : top.count;
+                            : rowCount;
     } else {
         const std::vector<Item> items = selectItems(words, top.selectAt + 1, from);
         QStringList ranking;

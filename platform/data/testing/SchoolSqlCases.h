@@ -261,6 +261,8 @@ inline const std::vector<RowsCase> topCases{
          "date"},
     {"NullsComeFirst", "SELECT TOP 1 Name FROM items ORDER BY Price", "Élan"},
     {"ZeroIsRefused", "SELECT TOP 0 Name FROM items", "!TOP 0"},
+    {"CountWithAnExponent", "SELECT TOP 2e0 Name FROM items", "Apple,banana"},
+    {"CountPastTheWholeNumbersIsRefused", "SELECT TOP 51111111111111111111111 Name FROM items", "!TOP 51111111111111111111111"},
     {"FractionIsRefused", "SELECT TOP 1.5 Name FROM items", "!TOP 1.5"},
     {"PercentOverAHundredIsRefused", "SELECT TOP 101 PERCENT Name FROM items", "!TOP 101 PERCENT"},
     {"ParameterIsRefused", "SELECT TOP :n Name FROM items", "!TOP"},
