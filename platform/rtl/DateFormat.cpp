@@ -30,7 +30,7 @@ class DateFormatter {
 public:
     DateFormatter(const QString& format, TDateTime value)
         : m_format(format), m_value(value), m_date(toQDate(value)),
-          m_time(toQDateTime(value).time()), m_twelve(usesTwelveHours(format))
+          m_time(toQTime(value)), m_twelve(usesTwelveHours(format))
     {
     }
 

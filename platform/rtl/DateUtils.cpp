@@ -30,11 +30,6 @@ Split split(TDateTime value)
     return {qint64(whole), ms};
 }
 
-QTime timeOf(TDateTime value)
-{
-    return QTime::fromMSecsSinceStartOfDay(int(split(value).ms));
-}
-
 [[noreturn]] void invalidDate(const QString& text)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(quotedValue(text)));
@@ -90,7 +85,7 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day)
 
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond)
 {
-    const QTime t = timeOf(value);
+    const QTime t = toQTime(value);
     hour = t.hour();
     minute = t.minute();
     second = t.second();
@@ -110,9 +105,14 @@ QDate toQDate(TDateTime value)
     return epoch.addDays(split(value).day);
 }
 
+QTime toQTime(TDateTime value)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(split(value).ms));
+}
+
 QDateTime toQDateTime(TDateTime value)
 {
-    return QDateTime(toQDate(value), timeOf(value));
+    return QDateTime(toQDate(value), toQTime(value));
 }
 
 TDateTime fromQDate(const QDate& date)
@@ -136,7 +136,7 @@ QString DateToStr(TDateTime value)
 QString TimeToStr(TDateTime value)
 {
     const FormatSettings& s = formatSettings();
-    return s.timeLocale.toString(timeOf(value), s.longTimeFormat);
+    return s.timeLocale.toString(toQTime(value), s.longTimeFormat);
 }
 
 QString DateTimeToStr(TDateTime value)

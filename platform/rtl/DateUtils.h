@@ -26,7 +26,10 @@ TDateTime Date();
 TDateTime Time();
 
 // Conversions between date-time values and Qt's types (local time, to the millisecond).
+// The date and the time of day alone are taken as they are; a local QDateTime moves a time
+// that a change to summer time skips.
 QDate toQDate(TDateTime value);
+QTime toQTime(TDateTime value);
 QDateTime toQDateTime(TDateTime value);
 TDateTime fromQDate(const QDate& date);
 TDateTime fromQDateTime(const QDateTime& dateTime);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -111,6 +113,37 @@ TEST(FormatDateTime, KnowsTheCommonTokens)
         {"c", "2019/05/07 16:05:09"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.format), value), c.expected) << c.format;
+}
+
+// A date-time value is a time on no clock. On a machine whose time zone moves to summer time,
+// the hour the clocks skip and the hour they repeat are still ordinary times of day.
+TEST(FormatDateTime, ATimeTheClocksSkipOrRepeatIsShownAsItIs)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const struct {
+        const char* name;
+        TDateTime value;
+        const char* expected;
+    } cases[] = {
+        {"skipped", EncodeDate(2021, 3, 28) + EncodeTime(2, 30, 0, 0), "2021/03/28 02:30:00"},
+        {"repeated", EncodeDate(2021, 10, 31) + EncodeTime(2, 30, 0, 0), "2021/10/31 02:30:00"},
+        {"ordinary", EncodeDate(2021, 3, 28) + EncodeTime(12, 0, 0, 0), "2021/03/28 12:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), c.value), QString::fromLatin1(c.expected));
+        EXPECT_EQ(FormatDateTime(QStringLiteral("c"), c.value), QString::fromLatin1(c.expected));
+        EXPECT_EQ(DateTimeToStr(c.value), QString::fromLatin1(c.expected));
+        EXPECT_EQ(toQTime(c.value), QTime::fromString(QString::fromLatin1(c.expected).mid(11), Qt::ISODate));
+    }
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace
