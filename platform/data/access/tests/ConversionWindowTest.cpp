@@ -1,10 +1,10 @@
 #include "ConversionProcess.h"
 #include "ConversionWindow.h"
+#include "SlowReader.h"
 
 #include "../../tests/DataFixture.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTimer>
 
@@ -15,36 +15,6 @@
 using namespace accessdb;
 
 namespace conversionwindow {
-
-// A reader that takes its time: it says that it has two tables, waits, says one is done,
-// waits, and writes a small database as its result. Each wait is far longer than the half
-// second after which a conversion is shown, so what is shown does not hang on the machine's speed.
-class SlowReader {
-public:
-    explicit SlowReader(const TempWorkDir& work)
-    {
-        const QString result = work.filePath(QStringLiteral("result.db"));
-        sqlite3* db = nullptr;
-        sqlite3_open(result.toUtf8().constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE Members (ID INTEGER PRIMARY KEY, Name VARCHAR); "
-                         "INSERT INTO Members VALUES (1, 'Ann'), (2, 'Bo'), (3, 'Cy');", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        const QString script = work.filePath(QStringLiteral("slow-reader"));
-        QFile file(script);
-        file.open(QIODevice::WriteOnly);
-        file.write(QStringLiteral("#!/bin/sh\n"
-                                  "printf 'P 0 2\\n' >&3\n"
-                                  "sleep 1\n"
-                                  "printf 'P 1 2\\n' >&3\n"
-                                  "sleep 1\n"
-                                  "cat '%1' > \"$2\"\n"
-                                  "printf 'P 2 2\\nF Jet%%204\\nT Members 3 3\\n' >&3\n").arg(result).toUtf8());
-        file.close();
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        useReaderProgram(script);
-    }
-    ~SlowReader() { useReaderProgram({}); }
-};
 
 // What the progress window showed: how often it appeared, and the texts it drew.
 class WindowWatch : public QObject {
