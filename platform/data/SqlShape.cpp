@@ -480,14 +480,18 @@ private:
         {
             if (out.isEmpty() || out[0] != QLatin1String("SELECT"))
                 return;
+            qsizetype end = out.indexOf(QStringLiteral(";"));
+            if (end < 0)
+                end = out.size();
             const qsizetype from = out.indexOf(QStringLiteral("FROM"));
             const qsizetype into = out.indexOf(QStringLiteral("INTO"));
-            if (into < 0 || (from >= 0 && into > from))
+            if (into < 0 || into >= end || (from >= 0 && into > from))
                 return;
-            if (into + 1 >= out.size() || isBoundaryWord(out[into + 1]))
-                syntaxError(QStringLiteral("missing table after INTO"), *statement);
             if (into + 2 < out.size() && out[into + 2] == QLatin1String("IN"))
                 syntaxError(QStringLiteral("SELECT ... INTO ... IN is not supported"), *statement);
+            static const QRegularExpression tableName(QStringLiteral("^(\\w+|\"([^\"]|\"\")*\")$"));
+            if (into + 1 >= end || isBoundaryWord(out[into + 1]) || !tableName.match(out[into + 1]).hasMatch())
+                syntaxError(QStringLiteral("INTO needs the name of a new table"), *statement);
             madeTable = QStringLiteral("CREATE TABLE %1 AS ").arg(out[into + 1]);
             out.remove(into, 2);
         }

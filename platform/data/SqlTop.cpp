@@ -68,12 +68,15 @@ QString withTop(const QStringList& words, const TopClause& top, const QString& c
     if (!ok || count <= 0 || (top.percent ? count > 100 : !whole))
         syntaxError(what, statement);
     const QString rowCount = top.percent ? top.count : QString::number(qint64(count));   // "2e0" is 2
-    for (const char* refused : {"UNION", "INTERSECT", "EXCEPT", "DISTINCT"})
-        if (words.indexOf(QLatin1String(refused), top.selectAt) >= 0)
+    // The listing ends at its statement's ";".
+    qsizetype end = words.indexOf(QStringLiteral(";"), top.selectAt);
+    if (end < 0)
+        end = words.size();
+    for (const char* refused : {"UNION", "INTERSECT", "EXCEPT", "DISTINCT"}) {
+        const qsizetype at = words.indexOf(QLatin1String(refused), top.selectAt);
+        if (at >= 0 && at < end)
             syntaxError(QStringLiteral("%1 with %2 is not supported").arg(what, QLatin1String(refused)), statement);
-    qsizetype end = words.size();
-    if (end > 0 && words[end - 1] == u';')
-        --end;
+    }
     qsizetype from = words.indexOf(QStringLiteral("FROM"), top.selectAt);
     if (from < 0 || from > end)
         from = end;

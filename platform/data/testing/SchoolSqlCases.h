@@ -276,6 +276,7 @@ inline const std::vector<ChangeCase> statementCases{
     {"SelectIntoABracketedName", {"SELECT Name INTO [Old Items] FROM items WHERE Name = 'date'"},
          "SELECT Name FROM [Old Items]", "date"},
     {"SelectIntoAnExistingTableFails", {"SELECT Name INTO items FROM items"}, "", "!already exists"},
+    {"SelectIntoTwoWordsIsRefused", {"SELECT Name INTO new items FROM items"}, "", "!INTO needs the name"},
     {"SelectIntoAnotherFileIsRefused", {"SELECT Name INTO x IN 'other.mdb' FROM items"}, "", "!INTO ... IN"},
     {"InsertIntoSelect",
      {"CREATE TABLE copy (Name TEXT(50), Price LONG)",
