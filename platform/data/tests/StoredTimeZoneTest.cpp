@@ -1,11 +1,9 @@
 #include "DataConvert.h"
 #include "DateUtils.h"
+#include "LocalTimeZone.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 using namespace dataconvert;
 
@@ -13,10 +11,7 @@ using namespace dataconvert;
 // the hour the clocks skip is still an ordinary stored time, read and written unchanged.
 TEST(StoredTimeZoneTest, ATimeTheClocksSkipIsReadAndWrittenUnchanged)
 {
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const LocalTimeZone berlin("Europe/Berlin");
     struct Case {
         const char* stored;
     } cases[] = {{"2021-03-28 02:30:00"}, {"2021-10-31 02:30:00"}, {"2021-03-28 12:00:00"}};
@@ -30,9 +25,4 @@ TEST(StoredTimeZoneTest, ATimeTheClocksSkipIsReadAndWrittenUnchanged)
                   QString::fromLatin1(c.stored).mid(11, 5));
         EXPECT_EQ(dateTimeToIso(value), QString::fromLatin1(c.stored));
     }
-    if (saved)
-        setenv("TZ", previous.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }

@@ -1,13 +1,12 @@
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "FormatSettings.h"
+#include "LocalTimeZone.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -119,10 +118,7 @@ TEST(FormatDateTime, KnowsTheCommonTokens)
 // the hour the clocks skip and the hour they repeat are still ordinary times of day.
 TEST(FormatDateTime, ATimeTheClocksSkipOrRepeatIsShownAsItIs)
 {
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const LocalTimeZone berlin("Europe/Berlin");
     const struct {
         const char* name;
         TDateTime value;
@@ -139,11 +135,6 @@ TEST(FormatDateTime, ATimeTheClocksSkipOrRepeatIsShownAsItIs)
         EXPECT_EQ(DateTimeToStr(c.value), QString::fromLatin1(c.expected));
         EXPECT_EQ(toQTime(c.value), QTime::fromString(QString::fromLatin1(c.expected).mid(11), Qt::ISODate));
     }
-    if (saved)
-        setenv("TZ", previous.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 } // namespace
