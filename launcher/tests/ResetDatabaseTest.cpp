@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,17 @@ TEST_F(ResetDatabaseTest, ADatabaseARunningProgramHasOpenIsNotReset)
     QProcess holder;
     holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo ready; exec sleep 60"), db});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
+    // "ready" comes from the shell just before it turns into sleep; that turn is awaited too.
+    QFile name(QStringLiteral("/proc/%1/comm").arg(holder.processId()));
+    const auto holderName = [&name] {
+        if (!name.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray text = name.readAll().trimmed();
+        name.close();
+        return text;
+    };
+    for (int tries = 0; tries < 1000 && holderName() != "sleep"; ++tries)
+        QThread::msleep(10);
 
     QString backup;
     EXPECT_FALSE(folder.reset(noon, &backup, &error));
