@@ -4,6 +4,7 @@
 
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateTimeEdit(parent)
 {
+    setTimeSpec(Qt::UTC);
     setDisplayFormat(formatSettings().shortDateFormat);
     setCalendarPopup(true);
 }

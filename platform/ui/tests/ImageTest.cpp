@@ -1,8 +1,10 @@
 #include "DateTimePicker.h"
 #include "Image.h"
+#include "LocalTimeZone.h"
 
 #include "Exceptions.h"
 #include "Picture.h"
+#include "QtPrinters.h"
 #include "TempDir.h"
 
 #include <QImage>
@@ -96,6 +98,32 @@ TEST(DateTimePickerTest, ShortDateFormatAndValueWithTime)
     EXPECT_DOUBLE_EQ(picker.DateTime(), value);
     EXPECT_EQ(picker.Date(), QDate(2019, 5, 23));
     EXPECT_EQ(picker.text(), QStringLiteral("2019/05/23"));
+}
+
+// A date-time value is a time on no clock: a day or a time that the local clocks skip when
+// summer time starts is still one the picker holds and shows.
+TEST(DateTimePickerTest, ADayOrTimeTheClocksSkipIsKept)
+{
+    const struct {
+        const char* zone;
+        TDateTime value;
+        QDate date;
+        const char* shown;
+    } cases[] = {
+        // Summer time there once began at midnight: the day started at 01:00.
+        {"America/Sao_Paulo", EncodeDate(2018, 11, 4), QDate(2018, 11, 4), "2018/11/04"},
+        {"Europe/Berlin", EncodeDate(2021, 3, 28) + EncodeTime(2, 30, 0, 0), QDate(2021, 3, 28), "2021/03/28"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const LocalTimeZone zone(c.zone);
+        TDateTimePicker picker;
+        picker.setDateTime(EncodeDate(2019, 5, 23));
+        picker.setDateTime(c.value);
+        EXPECT_DOUBLE_EQ(picker.DateTime(), c.value);
+        EXPECT_EQ(picker.Date(), c.date);
+        EXPECT_EQ(picker.text(), QString::fromLatin1(c.shown));
+    }
 }
 
 } // namespace
