@@ -95,21 +95,10 @@ QString fileValue(const QString& path, const char* sql)
     return value;
 }
 
-// Cases that need the connection's knowledge of the columns (a date column joined by "&" in
-// the short date format; the yes/no triggers set aside while a column is dropped), which the
-// session does not ask for yet: it translates without the columns (translateJetSql rather
-// than TADOConnection::translate).
-bool needsTheColumns(const char* name)
-{
-    return qstrcmp(name, "EngineTypesKeepTheirValues") == 0 || qstrcmp(name, "DropColumn") == 0;
-}
-
 // Each statement is a run of its own, as a script would call the command line by line.
 TEST(SchoolSqlToolTest, StatementsMakeAndChangeTablesAlike)
 {
     for (const ChangeCase& c : schoolsql::statementCases) {
-        if (needsTheColumns(c.name))
-            continue;
         const SqlToolDatabase db(schoolsql::itemsScript);
         const QString expected = QString::fromUtf8(c.expected);
         bool failed = false;
