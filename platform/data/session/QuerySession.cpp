@@ -5,12 +5,14 @@
 #include "CustomADODataSet.h"
 #include "DatabaseFiles.h"
 #include "Exceptions.h"
+#include "SqlColumns.h"
 #include "SqlDialect.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -213,6 +215,7 @@ RunResult QuerySession::run(const QString& statement)
         // wrote it ("Year(JoinDate)"), not as the dialect translated it.
         const std::vector<SelectItem> items = selectItems(statement);
         const bool itemsMatch = int(items.size()) == columnCount;
+        const std::vector<bool> dates = dateExpressions(statement, result.translation, columnCount);
         auto columns = std::make_shared<ResultColumns>();
         for (int c = 0; c < columnCount; ++c) {
             ResultColumn column;
@@ -220,6 +223,7 @@ RunResult QuerySession::run(const QString& statement)
             if (itemsMatch && !items[size_t(c)].named && !sqlite3_column_origin_name(prepared, c))
                 column.name = items[size_t(c)].text;
             column.kindKnown = fieldKindOfDeclaredType(sqlite3_column_decltype(prepared, c), column.kind);
+            column.givesDates = !column.kindKnown && dates[size_t(c)];
             columns->push_back(column);
         }
         m_columns = std::move(columns);
@@ -336,7 +340,34 @@ FetchResult QuerySession::fetch(int maxRows, RowBatch reuse)
     return result;
 }
 
-// A column without a declared type takes the kind of its first value, as the grids do.
+// Which columns of a listing are expressions that give dates, by the dialect's own reading of
+// the translated items (a date function, days added to a date) or the learner's date literal.
+// The engine returns such values as dates; here they arrive as ISO-8601 text.
+std::vector<bool> QuerySession::dateExpressions(const QString& statement, const QString& translation, int count)
+{
+    std::vector<bool> dates(size_t(count), false);
+    const std::vector<SelectItem> written = selectItems(statement);
+    const std::vector<SelectItem> translated = selectItems(translation);
+    if (int(written.size()) != count || int(translated.size()) != count)
+        return dates;
+    jetsql::StatementColumns names;
+    jetsql::statementColumns(m_connection->handle(), translation, names);
+    static const QRegularExpression literal(QStringLiteral("^#[^#]*#(\\s+AS\\s+.*)?$"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression alias(QStringLiteral("\\s+AS\\s+(\"[^\"]*\"|\\w+)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (int c = 0; c < count; ++c) {
+        QString value = translated[size_t(c)].text.trimmed();
+        value.remove(alias);
+        dates[size_t(c)] = literal.match(written[size_t(c)].text.trimmed()).hasMatch()
+                           || jetsql::isDateValued(value, &names);
+    }
+    return dates;
+}
+
+// A column without a declared type takes the kind of its first value, as the grids do; text
+// from an expression that gives dates is a date.
 void QuerySession::settleKinds(RowBatch& batch)
 {
     std::shared_ptr<ResultColumns> settled;
@@ -354,6 +385,7 @@ void QuerySession::settleKinds(RowBatch& batch)
             column.kindKnown = true;
             column.kind = kind == RowBatch::Kind::Integer ? FieldKind::Integer
                           : kind == RowBatch::Kind::Float ? FieldKind::Float
+                          : column.givesDates             ? FieldKind::DateTime
                                                           : FieldKind::String;
             break;
         }

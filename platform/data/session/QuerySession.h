@@ -119,6 +119,7 @@ public:
 private:
     void fail(RunResult& result, const QString& message);
     bool makeBackup(QString* error);
+    std::vector<bool> dateExpressions(const QString& statement, const QString& translation, int count);
     void settleKinds(RowBatch& batch);
     void closeConnection();
 

@@ -18,6 +18,9 @@ struct ResultColumn {
     QString name;
     FieldKind kind = FieldKind::String;
     bool kindKnown = false;
+    // An expression that gives a date (a date literal, DateAdd(...), a date plus days): its
+    // values, ISO-8601 text as dates are kept, are shown as dates.
+    bool givesDates = false;
     // Numbers are shown right-aligned, as the grids show them.
     bool rightAligned() const
     {

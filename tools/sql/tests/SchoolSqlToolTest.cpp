@@ -38,11 +38,23 @@ QString firstField(const QString& line, bool& null)
     return field;
 }
 
+// A date as the command shows it: the cases give dates as they are kept, ISO-8601 text, and
+// the command shows them in the course's short date format, as the programs' grids do. A
+// time of day alone (on the day zero, from TimeSerial or TimeValue) is still shown as kept.
+QString shownAsTheCommandShowsIt(const QString& value)
+{
+    static const QRegularExpression isoDate(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})( \\d{2}:\\d{2}:\\d{2})?$"));
+    const QRegularExpressionMatch m = isoDate.match(value);
+    if (!m.hasMatch() || value.startsWith(QLatin1String("1899-12-30 ")))
+        return value;
+    return m.captured(1) + u'/' + m.captured(2) + u'/' + m.captured(3) + m.captured(4);
+}
+
 // Compares what the command gave with a case's expectation: "!text" a failure that holds
 // the text, nullptr a null, else the text itself.
 void expectOutcome(const char* name, const QStringList& lines, const char* expected, bool oneValue)
 {
-    const QString want = QString::fromUtf8(expected ? expected : "");
+    const QString want = shownAsTheCommandShowsIt(QString::fromUtf8(expected ? expected : ""));
     if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("error: "))) {
         EXPECT_TRUE(want.startsWith(u'!') && lines.first().contains(want.mid(1), Qt::CaseInsensitive))
             << name << ": " << lines.first().toStdString();

@@ -165,7 +165,7 @@ TEST(SqlCommandTest, HarnessGivesOneValueAsTheQueryLabShowsIt)
         {"s FROM t", ""},
         {"NULL", "NULL"},
         {"'a,b' & 'c'", "a,bc"},
-        {"#2020/01/31#", "2020-01-31"},
+        {"#2020/01/31#", "2020/01/31"},
         {"x FROM t WHERE x = 8", "error: no row"},
         {"Nothing(1)", "error: Undefined function 'Nothing' in expression. (line 1, column 8)"},
     };

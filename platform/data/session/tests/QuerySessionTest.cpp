@@ -126,9 +126,9 @@ TEST_F(QuerySessionTest, TheTranslationIsTheDialectsOwn)
     EXPECT_TRUE(result.translation.contains(QStringLiteral("'2020-01-01'"))) << result.translation.toStdString();
 }
 
-// The learner's statements mean what the programs' mean: the session translates on the
-// connection, which knows the columns' kinds.
-TEST_F(QuerySessionTest, YesNoAndMoneyMeanWhatTheyMeanInThePrograms)
+// The learner's statements mean, and show, what the programs' mean: the session translates
+// on the connection, which knows the columns' kinds.
+TEST_F(QuerySessionTest, YesNoMoneyAndDatesMeanWhatTheyMeanInThePrograms)
 {
     // Another program stored yes as 1.
     ASSERT_EQ(sqlite3_exec(session.connection().handle(), "UPDATE Members SET Smoker = 1 WHERE ID = 2", nullptr,
@@ -142,6 +142,11 @@ TEST_F(QuerySessionTest, YesNoAndMoneyMeanWhatTheyMeanInThePrograms)
         {"SELECT MemberName FROM Members WHERE Smoker = -1 ORDER BY ID", {"Anna", "Ben"}},
         {"SELECT COUNT(*) FROM Members WHERE Smoker = No", {"1"}},
         {"SELECT MemberName FROM Members WHERE Fee + 0.1 = 125.6", {"Anna"}},
+        // Expressions that give dates show them as dates; days between dates stay a number,
+        // and a text that looks like a date stays a text.
+        {"SELECT DateAdd('m', 1, JoinDate) AS Next, #2020/05/01#, JoinDate + 1, JoinDate - #2019/03/01#,"
+         " '2020-01-01' FROM Members WHERE ID = 1",
+         {"2019/04/05|2020/05/01|2019/03/06|4|2020-01-01"}},
     };
     for (const auto& c : cases) {
         ResultRows rows;
