@@ -203,6 +203,20 @@ void jetDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, part);
 }
 
+// The three parts of DateSerial or TimeSerial as whole numbers, rounded as the engine rounds
+// them; false, with the statement failed, for a part that is no number or out of range.
+bool threeParts(sqlite3_context* ctx, sqlite3_value** argv, sqlite3_int64 (&parts)[3])
+{
+    const char* error = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (!roundedWhole(argv[i], -32768, 32767, parts[i], error)) {
+            sqlite3_result_error(ctx, error, -1);
+            return false;
+        }
+    }
+    return true;
+}
+
 // DateSerial(year, month, day): parts out of range roll over into the next or the previous
 // month or year (month 14 is February of the next year, day 0 the last of the month before).
 // A year from 0 to 29 is 2000 to 2029, from 30 to 99 1930 to 1999.
@@ -211,10 +225,8 @@ void jetDateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
     sqlite3_int64 parts[3];
-    const char* error = nullptr;
-    for (int i = 0; i < 3; ++i)
-        if (!roundedWhole(argv[i], -32768, 32767, parts[i], error))
-            return sqlite3_result_error(ctx, error, -1);
+    if (!threeParts(ctx, argv, parts))
+        return;
     qint64 year = parts[0];
     if (year >= 0 && year <= 29)
         year += 2000;
@@ -236,10 +248,8 @@ void jetTimeSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
     sqlite3_int64 parts[3];
-    const char* error = nullptr;
-    for (int i = 0; i < 3; ++i)
-        if (!roundedWhole(argv[i], -32768, 32767, parts[i], error))
-            return sqlite3_result_error(ctx, error, -1);
+    if (!threeParts(ctx, argv, parts))
+        return;
     const qint64 seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
     resultInRange(ctx, double(seconds) / 86400.0);
 }
