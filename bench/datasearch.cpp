@@ -120,6 +120,23 @@ void searchThroughLayer(benchmark::State& state, const char* pattern)
     state.counters["rows"] = layer.query.RecordCount();
 }
 
+// Steps a plain statement to its end, reading each of the ten columns as a grid would; the
+// number of rows.
+int readEveryRow(sqlite3_stmt* st)
+{
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < 10; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+        }
+    }
+    return rows;
+}
+
 void searchThroughSqlite(benchmark::State& state, const char* pattern)
 {
     sqlite3* db = nullptr;
@@ -129,16 +146,7 @@ void searchThroughSqlite(benchmark::State& state, const char* pattern)
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, plainText, -1, &st, nullptr);
         sqlite3_bind_text(st, 1, pattern, -1, SQLITE_TRANSIENT);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < 10; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-            }
-        }
+        rows = readEveryRow(st);
         sqlite3_finalize(st);
     }
     state.counters["rows"] = rows;
@@ -209,16 +217,7 @@ void lookupThroughSqlite(benchmark::State& state, const Lookup* lookup)
             else
                 sqlite3_bind_int(st, index++, value.toInt());
         }
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < 10; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-            }
-        }
+        rows = readEveryRow(st);
         sqlite3_finalize(st);
     }
     state.counters["rows"] = rows;
